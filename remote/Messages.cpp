@@ -86,10 +86,11 @@ WireValue readPayload(std::string_view kind, od::value& v, const std::string& wh
             json::fail(what, "expected an object or null");
         return JsonObject{std::string(json::rawJson(v, what))};
     }
-    if (kind == "jsonarray")
+    if (kind == "jsonarray") {
         if (json::take(v.type(), what, "a value") != od::json_type::array)
             json::fail(what, "expected an array");
         return JsonArray{std::string(json::rawJson(v, what))};
+    }
     if (kind == "callback")
         return Callback{std::string(json::getString(v, what))};
     if (kind == "rows") {
