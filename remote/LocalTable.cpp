@@ -5,6 +5,18 @@
 
 namespace zelvan {
 
+namespace {
+
+// Boolean columns keep true and false as 1 and 0.
+std::int64_t integerOf(const CellValue& v)
+{
+    if (const bool* b = std::get_if<bool>(&v))
+        return *b ? 1 : 0;
+    return std::get<std::int64_t>(v);
+}
+
+} // namespace
+
 void LocalTable::define(std::vector<ColumnDef> columns)
 {
     columns_ = std::move(columns);
@@ -130,8 +142,8 @@ CellValue LocalTable::normalised(const ColumnDef& column, CellValue v)
     switch (storageOf(column.type)) {
     case Storage::Integer:
         if (column.type == FieldType::Boolean) {
-            if (auto* b = std::get_if<bool>(&v))
-                return std::int64_t{*b ? 1 : 0};
+            if (std::holds_alternative<bool>(v))
+                return v;
             throw wrongKind();
         }
         if (auto* i = std::get_if<std::int64_t>(&v)) {
@@ -171,7 +183,7 @@ bool LocalTable::locate(std::string_view columnName, const CellValue& wanted)
             match = null;
         else if (!null) {
             switch (storageOf(columns_[col].type)) {
-            case Storage::Integer: match = data_[col].integers[row] == std::get<std::int64_t>(target); break;
+            case Storage::Integer: match = data_[col].integers[row] == integerOf(target); break;
             case Storage::Real: match = data_[col].reals[row] == std::get<double>(target); break;
             case Storage::Bytes: match = text(row, col) == std::get<std::string>(target); break;
             }
@@ -230,7 +242,7 @@ void LocalTable::storeCell(std::size_t row, std::size_t col, const CellValue& v)
     const bool null = std::holds_alternative<std::monostate>(v);
     d.nulls[row] = null ? 1 : 0;
     switch (storageOf(columns_[col].type)) {
-    case Storage::Integer: d.integers[row] = null ? 0 : std::get<std::int64_t>(v); break;
+    case Storage::Integer: d.integers[row] = null ? 0 : integerOf(v); break;
     case Storage::Real: d.reals[row] = null ? 0.0 : std::get<double>(v); break;
     case Storage::Bytes: {
         const std::string_view s = null ? std::string_view{} : std::string_view(std::get<std::string>(v));

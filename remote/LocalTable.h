@@ -102,6 +102,7 @@ private:
     std::size_t requireColumn(std::string_view name) const;
     void storeCell(std::size_t row, std::size_t col, const CellValue& v);
     void appendCell(std::size_t col, const CellValue& v);
+    // The value in the form value() reads it back (booleans as bool, numbers of real columns as double).
     static CellValue normalised(const ColumnDef& column, CellValue v);
 
     std::vector<ColumnDef> columns_;

@@ -1,1 +1,112 @@
+#include "records/DecodeError.h"
+#include "remote/IncomingStream.h"
+
 #include <gtest/gtest.h>
+
+#include <deque>
+
+namespace zelvan {
+namespace {
+
+// Frames decoded from a byte buffer, as a connection would hand them over.
+class BufferSource : public FrameSource {
+public:
+    explicit BufferSource(const std::string& wire)
+    {
+        reader_.feed(wire);
+    }
+    Frame nextFrame() override
+    {
+        if (auto f = reader_.next())
+            return std::move(*f);
+        throw std::runtime_error("connection closed");
+    }
+
+private:
+    FrameReader reader_;
+};
+
+std::string streamFrames(const std::string& content, std::size_t chunk, bool end = true)
+{
+    std::string wire;
+    for (std::size_t i = 0; i < content.size(); i += chunk)
+        appendFrame(wire, FrameKind::StreamData, std::string_view(content).substr(i, chunk));
+    if (end)
+        appendFrame(wire, FrameKind::StreamEnd, "");
+    return wire;
+}
+
+// Reads as the client does: chunks of 1024 bytes until a short read.
+std::string readAll(IncomingStream& stream)
+{
+    std::string out;
+    char buf[1024];
+    for (;;) {
+        const std::size_t n = stream.read(buf, sizeof buf);
+        out.append(buf, n);
+        if (n < sizeof buf)
+            return out;
+    }
+}
+
+TEST(IncomingStreamTest, DeliversTheBytesAcrossFrameBoundaries)
+{
+    std::string content(5000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7);
+    for (std::size_t chunk : {1u, 700u, 1024u, 4096u, 65536u}) {
+        BufferSource source(streamFrames(content, chunk));
+        IncomingStream stream(source, static_cast<std::int64_t>(content.size()));
+        EXPECT_EQ(readAll(stream), content) << chunk;
+        EXPECT_EQ(stream.received(), stream.announced());
+        EXPECT_TRUE(stream.finished());
+    }
+}
+
+TEST(IncomingStreamTest, ExactMultipleOfTheChunkEndsWithAnEmptyRead)
+{
+    const std::string content(2048, 'x');
+    BufferSource source(streamFrames(content, 1024));
+    IncomingStream stream(source, 2048);
+    EXPECT_EQ(readAll(stream).size(), 2048u);
+}
+
+TEST(IncomingStreamTest, ShortTransferYieldsFewerBytesThanAnnounced)
+{
+    BufferSource source(streamFrames(std::string(3000, 'x'), 1000));
+    IncomingStream stream(source, 4000);
+    EXPECT_EQ(readAll(stream).size(), 3000u);
+    EXPECT_LT(stream.received(), stream.announced());
+}
+
+TEST(IncomingStreamTest, EmptyStream)
+{
+    BufferSource source(streamFrames("", 1));
+    IncomingStream stream(source, 0);
+    char buf[16];
+    EXPECT_EQ(stream.read(buf, sizeof buf), 0u);
+}
+
+TEST(IncomingStreamTest, OverrunAndForeignFramesRaise)
+{
+    BufferSource over(streamFrames(std::string(10, 'x'), 10));
+    IncomingStream tooMuch(over, 5);
+    char buf[16];
+    EXPECT_THROW(tooMuch.read(buf, sizeof buf), DecodeError);
+
+    BufferSource foreign(encodeFrame(FrameKind::Result, "{}"));
+    IncomingStream wrong(foreign, 5);
+    EXPECT_THROW(wrong.read(buf, sizeof buf), DecodeError);
+}
+
+TEST(IncomingStreamTest, ConnectionLossMidStreamRaises)
+{
+    BufferSource cut(streamFrames(std::string(2000, 'x'), 1000, false));
+    IncomingStream stream(cut, 5000);
+    char buf[1024];
+    EXPECT_EQ(stream.read(buf, sizeof buf), 1024u);
+    EXPECT_THROW(readAll(stream), std::runtime_error);
+}
+
+} // namespace
+} // namespace zelvan
