@@ -61,6 +61,52 @@ std::string_view key(od::field& f, std::string_view what)
     return take(f.unescaped_key(), what, "expected a member name");
 }
 
+namespace {
+
+void skipValue(od::value& v, std::string_view what, int depth)
+{
+    if (depth > MaxDepth)
+        fail(what, "nested deeper than " + std::to_string(MaxDepth) + " levels");
+    switch (take(v.type(), what, "a JSON value")) {
+    case od::json_type::object:
+        for (auto memberResult : getObject(v, what)) {
+            auto member = take(std::move(memberResult), what, "expected a member");
+            key(member, what);
+            auto value = std::move(member).value();
+            skipValue(value, what, depth + 1);
+        }
+        break;
+    case od::json_type::array:
+        for (auto itemResult : getArray(v, what)) {
+            auto item = take(std::move(itemResult), what, "expected a value");
+            skipValue(item, what, depth + 1);
+        }
+        break;
+    case od::json_type::number: take(v.get_number(), what, "expected a number"); break;
+    case od::json_type::string: getString(v, what); break;
+    case od::json_type::boolean: getBool(v, what); break;
+    case od::json_type::null:
+        if (!isNull(v, what))
+            fail(what, "malformed null");
+        break;
+    }
+}
+
+} // namespace
+
+void skipValue(od::value& v, std::string_view what)
+{
+    skipValue(v, what, 0);
+}
+
+void checkWellFormed(std::string_view text, std::string_view what)
+{
+    Document doc(text);
+    auto root = doc.root(what);
+    skipValue(root, what);
+    doc.expectEnd(what);
+}
+
 std::string_view rawJson(od::value& v, std::string_view what)
 {
     switch (take(v.type(), what, "a value")) {

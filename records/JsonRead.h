@@ -36,6 +36,13 @@ bool getBool(od::value& v, std::string_view what);
 od::object getObject(od::value& v, std::string_view what);
 od::array getArray(od::value& v, std::string_view what);
 std::string_view key(od::field& f, std::string_view what);
+// Deepest nesting skipValue() follows; the wire forms nest a few levels only.
+inline constexpr int MaxDepth = 64;
+
+// Reads through a value of any type, checking that it is well-formed JSON, without keeping it.
+void skipValue(od::value& v, std::string_view what);
+// Checks that a complete text is one well-formed JSON value.
+void checkWellFormed(std::string_view text, std::string_view what);
 // The raw text of an object or array value, for handing on to another reader.
 std::string_view rawJson(od::value& v, std::string_view what);
 

@@ -90,6 +90,14 @@ void JsonWriter::integer(std::int64_t value)
     out_.append(buf, res.ptr);
 }
 
+void JsonWriter::unsignedInteger(std::uint64_t value)
+{
+    beforeValue();
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out_.append(buf, res.ptr);
+}
+
 void JsonWriter::number(double value)
 {
     if (!std::isfinite(value))

@@ -18,6 +18,7 @@ public:
 
     void string(std::string_view text);
     void integer(std::int64_t value);
+    void unsignedInteger(std::uint64_t value);
     void number(double value);
     void boolean(bool value);
     void null();

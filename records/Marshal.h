@@ -58,8 +58,12 @@ void readFields(json::od::value& v, R& out)
                           : std::size_t(std::find_if(table.begin(), table.end(),
                                                      [&](const auto& f) { return f.name == name; })
                                         - table.begin());
-        if (i == table.size())
-            continue; // unknown field: skipped by the iteration
+        if (i == table.size()) {
+            // A field this side does not know is dropped, but it must still be well-formed.
+            auto unknown = std::move(member).value();
+            json::skipValue(unknown, context(R::TypeName, name));
+            continue;
+        }
         const std::string what = context(R::TypeName, table[i].name);
         if (seen[i])
             json::fail(what, "field appears twice");

@@ -67,6 +67,13 @@ void writeValue(JsonWriter& w, const WireValue& v)
     w.endObject();
 }
 
+// Values handed on as text are skipped by the reader, so their content is checked here.
+std::string wellFormed(std::string_view raw, const std::string& what)
+{
+    json::checkWellFormed(raw, what);
+    return std::string(raw);
+}
+
 WireValue readPayload(std::string_view kind, od::value& v, const std::string& what)
 {
     if (kind == "wstring")
@@ -84,12 +91,12 @@ WireValue readPayload(std::string_view kind, od::value& v, const std::string& wh
             return JsonObject{};
         if (json::take(v.type(), what, "a value") != od::json_type::object)
             json::fail(what, "expected an object or null");
-        return JsonObject{std::string(json::rawJson(v, what))};
+        return JsonObject{wellFormed(json::rawJson(v, what), what)};
     }
     if (kind == "jsonarray") {
         if (json::take(v.type(), what, "a value") != od::json_type::array)
             json::fail(what, "expected an array");
-        return JsonArray{std::string(json::rawJson(v, what))};
+        return JsonArray{wellFormed(json::rawJson(v, what), what)};
     }
     if (kind == "callback")
         return Callback{std::string(json::getString(v, what))};
@@ -291,7 +298,7 @@ std::string encodeCall(const Call& call)
     JsonWriter w;
     w.beginObject();
     w.key("id");
-    w.integer(static_cast<std::int64_t>(call.id));
+    w.unsignedInteger(call.id);
     w.key("command");
     w.string(call.command);
     w.key("params");
@@ -325,7 +332,7 @@ std::string encodeAnswer(const Answer& answer)
     JsonWriter w;
     w.beginObject();
     w.key("id");
-    w.integer(static_cast<std::int64_t>(answer.id));
+    w.unsignedInteger(answer.id);
     w.key("out");
     w.beginArray();
     for (const auto& o : answer.out) {
@@ -359,7 +366,7 @@ std::string encodeError(const ErrorReply& error)
     JsonWriter w;
     w.beginObject();
     w.key("id");
-    w.integer(static_cast<std::int64_t>(error.id));
+    w.unsignedInteger(error.id);
     w.key("class");
     w.string(error.className);
     w.key("message");

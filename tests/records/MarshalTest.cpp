@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TrailingBytes", toJson(TSonucBilgisi{}) + " {}", "unexpected bytes after the end"},
         MalformedCase{"TrailingGarbage", toJson(TSonucBilgisi{}) + "x", "after the end"},
         MalformedCase{"Truncated", toJson(TSonucBilgisi{}).substr(0, 100), "JSON"},
+        MalformedCase{"UnknownFieldMalformed", identityWith("\"FSirano\":0,", "\"FSirano\":0,\"FYeni\":[1 2],"), "FYeni"},
+        MalformedCase{"UnknownFieldBadLiteral", identityWith("\"FSirano\":0,", "\"FSirano\":0,\"FYeni\":tru,"), "FYeni"},
         MalformedCase{"InvalidUtf8", identityWith("\"FADI\":\"\"", "\"FADI\":\"\xC3\x28\""), "UTF-8"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 

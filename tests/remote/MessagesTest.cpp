@@ -117,6 +117,15 @@ TEST(AnswerTest, KindsOutOfPlaceAreRefusedBothWays)
     EXPECT_THROW(decodeAnswer(R"({"id":1,"out":[],"result":{"kind":"callback","value":"x"}})"), DecodeError);
 }
 
+TEST(AnswerTest, IdsUseTheFullUnsignedRange)
+{
+    Answer answer;
+    answer.id = 18446744073709551615u;
+    EXPECT_EQ(decodeAnswer(encodeAnswer(answer)).id, answer.id);
+    Call call{9223372036854775808u, "TServerMethods1.X", {}};
+    EXPECT_EQ(decodeCall(encodeCall(call)).id, call.id);
+}
+
 TEST(ErrorTest, RoundTrip)
 {
     const ErrorReply error{3, "EYetkiHatasi", "Bu cari için yetkiniz yok"};
@@ -155,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPayload{"Int32Overflow", R"({"id":1,"command":"TServerMethods1.X","params":[{"kind":"int32","value":2147483648}]})", "out of 32-bit range"},
         BadPayload{"JsonNotObject", R"({"id":1,"command":"TServerMethods1.X","params":[{"kind":"json","value":[1]}]})", "expected an object or null"},
         BadPayload{"ArrayNotArray", R"({"id":1,"command":"TServerMethods1.X","params":[{"kind":"jsonarray","value":{}}]})", "expected an array"},
+        BadPayload{"JsonValueMalformed", R"({"id":1,"command":"TServerMethods1.X","params":[{"kind":"json","value":{]}]})", "CALL params 0"},
+        BadPayload{"JsonArrayMalformed", R"({"id":1,"command":"TServerMethods1.X","params":[{"kind":"jsonarray","value":[1 2]}]})", "CALL params 0"},
         BadPayload{"Trailing", R"({"id":1,"command":"TServerMethods1.X","params":[]}{})", "after the end"},
         BadPayload{"RootArray", R"([1])", "expected an object"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
