@@ -19,12 +19,9 @@ std::string newSessionToken()
 
 std::string tokenDigest(std::string_view token)
 {
-    unsigned char digest[32];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
-                       nullptr, 0);
-    char hex[sizeof digest * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-    return hex;
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(token.data()), token.size());
+    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
 } // namespace zelvan::server

@@ -1,0 +1,78 @@
+#include "server/ops/Args.h"
+
+#include "records/Marshal.h"
+#include "remote/RemoteError.h"
+
+namespace zelvan::server {
+
+namespace {
+
+bool matches(ArgKind kind, const WireValue& v)
+{
+    switch (kind) {
+    case ArgKind::Text: return std::holds_alternative<std::string>(v);
+    case ArgKind::Int: return std::holds_alternative<std::int32_t>(v);
+    case ArgKind::Double: return std::holds_alternative<double>(v);
+    case ArgKind::Int64: return std::holds_alternative<std::int64_t>(v);
+    case ArgKind::Bool: return std::holds_alternative<bool>(v);
+    case ArgKind::IdentityRecord:
+    case ArgKind::Object: return std::holds_alternative<JsonObject>(v);
+    case ArgKind::Callback: return std::holds_alternative<Callback>(v);
+    }
+    return false;
+}
+
+[[noreturn]] void invalid(const OperationSpec& op, const std::string& detail)
+{
+    throw RemoteError("EInvalidArguments", std::string(op.name) + ": " + detail);
+}
+
+} // namespace
+
+Args::Args(const OperationSpec& op, const std::vector<WireValue>& params) : op_(&op), params_(&params)
+{
+    std::size_t i = 0;
+    for (const ArgSpec& arg : op.args) {
+        if (arg.out)
+            continue;
+        if (i >= params.size())
+            invalid(op, "argument " + std::string(arg.name) + " is missing");
+        if (!matches(arg.kind, params[i]))
+            invalid(op, "argument " + std::string(arg.name) + " has the wrong kind");
+        if (arg.kind == ArgKind::IdentityRecord) {
+            const auto& json = std::get<JsonObject>(params[i]).json;
+            try {
+                identities_.push_back(json ? std::shared_ptr<TSonucBilgisi>(fromJson<TSonucBilgisi>(*json)) : nullptr);
+            } catch (const DecodeError& e) {
+                invalid(op, e.what());
+            }
+        } else {
+            identities_.push_back(nullptr);
+        }
+        ++i;
+    }
+    if (i != params.size())
+        invalid(op, "too many arguments");
+}
+
+const std::string& Args::text(std::size_t i) const
+{
+    return std::get<std::string>(params_->at(i));
+}
+
+std::int32_t Args::integer(std::size_t i) const
+{
+    return std::get<std::int32_t>(params_->at(i));
+}
+
+double Args::real(std::size_t i) const
+{
+    return std::get<double>(params_->at(i));
+}
+
+const TSonucBilgisi* Args::identity(std::size_t i) const
+{
+    return identities_.at(i).get();
+}
+
+} // namespace zelvan::server

@@ -1,0 +1,38 @@
+#include "server/ops/Registry.h"
+
+#include "remote/Operations.h"
+
+#include <stdexcept>
+
+namespace zelvan::server {
+
+void Registry::add(std::string_view name, Access access, Operation run)
+{
+    const OperationSpec* spec = findOperation(name);
+    if (!spec)
+        throw std::logic_error("no operation named " + std::string(name));
+    operations_[spec->name] = RegisteredOperation{access, std::move(run)};
+}
+
+const RegisteredOperation* Registry::find(std::string_view name) const
+{
+    const auto it = operations_.find(name);
+    return it == operations_.end() ? nullptr : &it->second;
+}
+
+Registry fullRegistry()
+{
+    Registry r;
+    registerSessionOperations(r);
+    registerCatalogueOperations(r);
+    registerContentOperations(r);
+    registerBasketOperations(r);
+    registerOrderOperations(r);
+    registerHistoryOperations(r);
+    registerDeskOperations(r);
+    registerFileOperations(r);
+    registerMailOperations(r);
+    return r;
+}
+
+} // namespace zelvan::server

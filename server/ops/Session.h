@@ -1,0 +1,54 @@
+#pragma once
+#include "server/ops/Principal.h"
+#include "server/net/CallHandler.h"
+#include "server/storage/Sqlite.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zelvan::server {
+
+// What one connection holds after its handshake.
+class ConnectionState : public ConnectionContext {
+public:
+    std::string peer;
+    std::string client;
+    std::optional<Principal> principal; // set for a verified session
+    std::int64_t sessionId = 0;
+    std::string token;
+    std::int64_t workstationId = 0; // set once BuyukGetir has bound the session to a workstation
+    // The password of this connection's verified password handshake, so that BuyukGetir can echo it;
+    // held in memory for the connection only, never stored or logged.
+    std::string typedPassword;
+
+    std::string sessionToken() const override { return token; }
+    bool loggedIn() const noexcept { return principal && workstationId != 0; }
+};
+
+// Sessions and principals in the database.
+namespace sessions {
+
+// The principal of an active user, or nothing.
+std::optional<Principal> loadPrincipal(sqlite::Database& db, std::int64_t userId);
+// Creates a session and returns its id; `token` is stored only as its digest.
+std::int64_t create(sqlite::Database& db, std::int64_t userId, const std::string& token, const std::string& peer,
+                    const std::string& client, int maxDays);
+struct Found {
+    std::int64_t id;
+    std::int64_t userId;
+    std::int64_t workstationId;
+};
+// An open, unexpired session for the token; touches its last use.
+std::optional<Found> find(sqlite::Database& db, const std::string& token, int idleHours);
+void bindWorkstation(sqlite::Database& db, std::int64_t sessionId, std::int64_t workstationId);
+void close(sqlite::Database& db, std::int64_t sessionId);
+
+} // namespace sessions
+
+// The current local time as the database keeps it: YYYY-MM-DDTHH:MM:SS.mmm
+std::string localNow();
+// Today as YYYY-MM-DD.
+std::string localToday();
+
+} // namespace zelvan::server
