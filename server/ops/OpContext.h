@@ -1,5 +1,6 @@
 #pragma once
 #include "records/TSonucBilgisi.h"
+#include "server/ops/ServerSettings.h"
 #include "server/ops/Session.h"
 #include "server/storage/Storage.h"
 
@@ -8,7 +9,6 @@
 
 namespace zelvan::server {
 
-struct ServerSettings;
 
 // Everything one operation may use: the storage, the caller's connection and the server's settings.
 class OpContext {
