@@ -163,6 +163,20 @@ std::string_view Statement::blob(int col) const
     return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string_view();
 }
 
+ReadTransaction::ReadTransaction(Database& db) : db_(db)
+{
+    db_.exec("BEGIN");
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    try {
+        db_.exec("COMMIT");
+    } catch (...) {
+        // A read transaction has nothing to lose; the next BEGIN starts afresh.
+    }
+}
+
 Transaction::Transaction(Database& db) : db_(db)
 {
     db_.exec("BEGIN IMMEDIATE");

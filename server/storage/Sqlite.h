@@ -93,6 +93,17 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// BEGIN (deferred) ... COMMIT around the statements of one read operation, so that they see one
+// consistent snapshot; ended when it goes out of scope.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+
+private:
+    Database& db_;
+};
+
 // BEGIN IMMEDIATE ... COMMIT, rolled back when left without commit().
 class Transaction {
 public:
