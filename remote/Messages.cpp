@@ -16,6 +16,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>; // clang 14 does not deduce aggregates by itself
 
 // Which value kinds may appear where.
 enum class Place { Parameter, OutParameter, Result };
