@@ -1,0 +1,113 @@
+// zelvan-server: the reference application server.
+#include "server/demo/DemoData.h"
+#include "server/net/Log.h"
+#include "server/net/Server.h"
+#include "server/ops/Dispatcher.h"
+#include "server/storage/Storage.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* Usage = R"(usage: zelvan-server [options]
+  --db FILE              database file (default zelvan.db; created and migrated when needed)
+  --address ADDRESS      address to listen on (default 0.0.0.0)
+  --port N               port (default 9090; 0 picks a free one)
+  --threads N            worker threads for the operations (default 8)
+  --tls-cert FILE        PEM certificate chain: serve TLS
+  --tls-key FILE         PEM private key of the certificate
+  --seed demo            fill an empty database with the demo data and exit
+  --items N              catalogue size of the demo data (default 100000, at most 1000000)
+  --workstation ID       computer ID registered for the demo users (repeatable)
+  --signing-key FILE     demo data: publish version 15 signed with this Ed25519 secret key
+  --help                 this text
+)";
+
+[[noreturn]] void usage(const std::string& problem)
+{
+    std::fprintf(stderr, "zelvan-server: %s\n%s", problem.c_str(), Usage);
+    std::exit(2);
+}
+
+long number(const std::string& option, const std::string& text, long low, long high)
+{
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        usage(option + " expects a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace zelvan::server;
+    std::string db = "zelvan.db";
+    std::optional<std::string> seed;
+    ServerOptions options;
+    DemoOptions demo;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (i + 1 >= args.size())
+            usage("unknown option or missing value: " + a);
+        const std::string& v = args[++i];
+        if (a == "--db")
+            db = v;
+        else if (a == "--address")
+            options.address = v;
+        else if (a == "--port")
+            options.port = static_cast<std::uint16_t>(number(a, v, 0, 65535));
+        else if (a == "--threads")
+            options.workerThreads = static_cast<int>(number(a, v, 1, 256));
+        else if (a == "--tls-cert")
+            options.tlsCertificateFile = v;
+        else if (a == "--tls-key")
+            options.tlsKeyFile = v;
+        else if (a == "--seed")
+            seed = v;
+        else if (a == "--items")
+            demo.items = number(a, v, 1, 1'000'000);
+        else if (a == "--workstation")
+            demo.workstations.push_back(v);
+        else if (a == "--signing-key")
+            demo.signingKeyFile = v;
+        else
+            usage("unknown option " + a);
+    }
+    if (seed && *seed != "demo")
+        usage("--seed knows only \"demo\"");
+    if (options.tlsCertificateFile.empty() != options.tlsKeyFile.empty())
+        usage("--tls-cert and --tls-key go together");
+
+    try {
+        Storage storage(db);
+        if (seed) {
+            seedDemo(storage, demo);
+            logLine("demo data written to " + db);
+            return 0;
+        }
+        Dispatcher dispatcher(storage, loadSettings(storage));
+        Server server(options, dispatcher);
+        const auto port = server.start();
+        logLine("zelvan-server listening on " + options.address + ":" + std::to_string(port)
+                + (options.tlsCertificateFile.empty() ? "" : " (TLS)") + ", database " + db);
+        server.wait();
+        logLine("zelvan-server stopped");
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zelvan-server: %s\n", e.what());
+        return 1;
+    }
+}
