@@ -185,7 +185,7 @@ awaitable<void> serve(Server::Impl& d, Stream& stream, const std::string& peer, 
             answer = errorFrame(call.id, e.className(), e.what());
         } catch (const std::exception& e) {
             logLine("call " + call.command + " from " + peer + " failed: " + e.what());
-            answer = errorFrame(call.id, "EServerError", "İşlem sunucuda tamamlanamadı");
+            answer = errorFrame(call.id, "EServerError", "Sunucu hatası, lütfen tekrar deneyin.");
         }
         co_await writeBytes(stream, deadline, o.writeTimeout, answer);
         if (source)

@@ -22,9 +22,9 @@ bool matches(ArgKind kind, const WireValue& v)
     return false;
 }
 
-[[noreturn]] void invalid(const OperationSpec& op, const std::string& detail)
+[[noreturn]] void invalid(const std::string& parameter)
 {
-    throw RemoteError("EInvalidArguments", std::string(op.name) + ": " + detail);
+    throw RemoteError("EInvalidArguments", "Geçersiz parametre: " + parameter);
 }
 
 } // namespace
@@ -35,16 +35,14 @@ Args::Args(const OperationSpec& op, const std::vector<WireValue>& params) : op_(
     for (const ArgSpec& arg : op.args) {
         if (arg.out)
             continue;
-        if (i >= params.size())
-            invalid(op, "argument " + std::string(arg.name) + " is missing");
-        if (!matches(arg.kind, params[i]))
-            invalid(op, "argument " + std::string(arg.name) + " has the wrong kind");
+        if (i >= params.size() || !matches(arg.kind, params[i]))
+            invalid(std::string(arg.name));
         if (arg.kind == ArgKind::IdentityRecord) {
             const auto& json = std::get<JsonObject>(params[i]).json;
             try {
                 identities_.push_back(json ? std::shared_ptr<TSonucBilgisi>(fromJson<TSonucBilgisi>(*json)) : nullptr);
-            } catch (const DecodeError& e) {
-                invalid(op, e.what());
+            } catch (const DecodeError&) {
+                invalid(std::string(arg.name));
             }
         } else {
             identities_.push_back(nullptr);
@@ -52,7 +50,7 @@ Args::Args(const OperationSpec& op, const std::vector<WireValue>& params) : op_(
         ++i;
     }
     if (i != params.size())
-        invalid(op, "too many arguments");
+        invalid(std::to_string(params.size()) + " parametre");
 }
 
 const std::string& Args::text(std::size_t i) const

@@ -108,26 +108,64 @@ void Storage::migrate()
     }
 }
 
+namespace {
+
+// The connections this thread holds and how often each is lent.
+struct Held {
+    const Storage* owner = nullptr;
+    sqlite::Database* db = nullptr;
+    int depth = 0;
+};
+thread_local Held heldReader;
+thread_local Held heldWriter;
+
+} // namespace
+
 Storage::Lease::~Lease()
 {
-    if (db_)
-        storage_->giveBack(db_, writer_);
+    if (!db_)
+        return;
+    Held& h = writer_ ? heldWriter : heldReader;
+    if (--h.depth > 0)
+        return;
+    h = Held{};
+    storage_->giveBack(db_, writer_);
+}
+
+std::optional<Storage::Lease> Storage::nested(bool wantWriter)
+{
+    // Inside a write the writer answers reads too, and sees the transaction's own changes.
+    if (heldWriter.owner == this && heldWriter.depth > 0) {
+        ++heldWriter.depth;
+        return Lease(*this, heldWriter.db, true);
+    }
+    if (!wantWriter && heldReader.owner == this && heldReader.depth > 0) {
+        ++heldReader.depth;
+        return Lease(*this, heldReader.db, false);
+    }
+    return std::nullopt;
 }
 
 Storage::Lease Storage::reader()
 {
+    if (auto again = nested(false))
+        return std::move(*again);
     std::unique_lock lock(readersMutex_);
     readerFree_.wait(lock, [&] { return !idle_.empty(); });
     sqlite::Database* db = idle_.back();
     idle_.pop_back();
+    heldReader = Held{this, db, 1};
     return Lease(*this, db, false);
 }
 
 Storage::Lease Storage::writer()
 {
+    if (auto again = nested(true))
+        return std::move(*again);
     std::unique_lock lock(writerMutex_);
     writerFree_.wait(lock, [&] { return !writerBusy_; });
     writerBusy_ = true;
+    heldWriter = Held{this, writer_.get(), 1};
     return Lease(*this, writer_.get(), true);
 }
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ public:
 
     const std::string& path() const noexcept { return path_; }
 
-    // A connection lent for the duration of one operation.
+    // A connection lent for the duration of one operation. A thread that already holds a connection
+    // of this storage gets the same one again (the writer serves reads too), so nested leases can
+    // never wait for a pool that the same thread has emptied.
     class Lease {
     public:
         Lease(Storage& storage, sqlite::Database* db, bool writer) : storage_(&storage), db_(db), writer_(writer) {}
@@ -28,6 +31,7 @@ public:
         {
             other.db_ = nullptr;
         }
+        Lease& operator=(Lease&&) = delete;
         Lease(const Lease&) = delete;
         ~Lease();
         sqlite::Database& db() const noexcept { return *db_; }
@@ -48,6 +52,7 @@ public:
 private:
     void migrate();
     void giveBack(sqlite::Database* db, bool writer);
+    std::optional<Lease> nested(bool wantWriter);
 
     std::string path_;
     std::unique_ptr<sqlite::Database> writer_;

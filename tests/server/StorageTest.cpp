@@ -30,7 +30,7 @@ TEST_F(StorageTest, NewDatabaseGetsEveryMigrationOnce)
         Storage::Lease r = storage.reader();
         EXPECT_EQ(r->queryInteger("SELECT COUNT(*) FROM sema_surumu"), static_cast<std::int64_t>(migrations().size()));
         EXPECT_EQ(r->queryInteger("PRAGMA user_version"), migrations().back().number);
-        EXPECT_EQ(storage.setting("istemci_surumu", ""), "15");
+        EXPECT_EQ(storage.setting("istemci_surumu", ""), "15") << "a nested lease on one thread must not wait";
     }
     Storage again(path_, 1); // opening an up-to-date database changes nothing and makes no backup
     EXPECT_FALSE(std::filesystem::exists(path_ + ".pre-1.bak"));

@@ -123,7 +123,7 @@ TEST_F(LoginOperations, UnknownOperationsAndMissingSessionsAreRefused)
     auto a = anonymous();
     TServerMethods1Client proxy(*a);
     try {
-        proxy.SepetVer(ids.a1);
+        proxy.EchoString("x");
         FAIL();
     } catch (const RemoteError& e) {
         EXPECT_EQ(e.className(), "ESessionRequired");
