@@ -11,7 +11,8 @@ void Registry::add(std::string_view name, Access access, Operation run)
     const OperationSpec* spec = findOperation(name);
     if (!spec)
         throw std::logic_error("no operation named " + std::string(name));
-    operations_[spec->name] = RegisteredOperation{access, std::move(run)};
+    if (!operations_.emplace(spec->name, RegisteredOperation{access, std::move(run)}).second)
+        throw std::logic_error("operation registered twice: " + std::string(name));
 }
 
 const RegisteredOperation* Registry::find(std::string_view name) const

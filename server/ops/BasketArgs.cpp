@@ -1,0 +1,51 @@
+#include "server/ops/BasketArgs.h"
+
+#include "server/ops/OpContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelvan::server::basket {
+
+namespace {
+
+constexpr double MaxMoney = 10'000'000.00;
+constexpr double MaxRate = 100;
+
+// NaN fails every comparison, so it is refused here too.
+bool within(double value, double low, double high)
+{
+    return value >= low && value <= high;
+}
+
+} // namespace
+
+std::int64_t quantityArg(double value, std::string_view parameter)
+{
+    if (!within(value, 1, static_cast<double>(MaxQuantity)) || value != std::floor(value))
+        invalidArgument(std::string(parameter));
+    return static_cast<std::int64_t>(value);
+}
+
+void checkMoney(double value, std::string_view parameter)
+{
+    if (!within(value, 0, MaxMoney))
+        invalidArgument(std::string(parameter));
+}
+
+void checkRate(double value, std::string_view parameter)
+{
+    if (!within(value, 0, MaxRate))
+        invalidArgument(std::string(parameter));
+}
+
+void checkText(const std::string& value, std::size_t maxChars, std::string_view parameter)
+{
+    // Continuation bytes (10xxxxxx) do not start a character.
+    const auto chars = std::count_if(value.begin(), value.end(),
+                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    if (static_cast<std::size_t>(chars) > maxChars)
+        invalidArgument(std::string(parameter));
+}
+
+} // namespace zelvan::server::basket

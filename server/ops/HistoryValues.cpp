@@ -1,0 +1,65 @@
+#include "server/ops/HistoryValues.h"
+
+#include "remote/WireDate.h"
+#include "server/ops/Money.h"
+#include "server/ops/OpContext.h"
+
+#include <cmath>
+
+namespace zelvan::server {
+
+namespace {
+
+constexpr double MaxMoney = 10'000'000.00;
+constexpr double MaxQuantity = 10'000;
+constexpr double FirstDay = 2;       // 1900-01-01
+constexpr double LastDay = 2958465;  // 9999-12-31
+
+} // namespace
+
+std::size_t characterCount(std::string_view text)
+{
+    std::size_t n = 0;
+    for (const char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80; // continuation bytes do not start a character
+    return n;
+}
+
+void checkLength(std::string_view text, std::size_t limit, const std::string& parameter)
+{
+    if (characterCount(text) > limit)
+        invalidArgument(parameter);
+}
+
+std::int64_t moneyArgument(double x, const std::string& parameter)
+{
+    if (!std::isfinite(x) || x < 0 || x > MaxMoney)
+        invalidArgument(parameter);
+    return money::hundredths(x);
+}
+
+std::int64_t rateArgument(double x, const std::string& parameter)
+{
+    if (!std::isfinite(x) || x < 0 || x > 100)
+        invalidArgument(parameter);
+    return money::hundredths(x);
+}
+
+std::int64_t quantityArgument(double x, const std::string& parameter)
+{
+    if (!std::isfinite(x) || x != std::floor(x) || x < 1 || x > MaxQuantity)
+        invalidArgument(parameter);
+    return static_cast<std::int64_t>(x);
+}
+
+std::string dateArgument(double dayNumber, const std::string& parameter)
+{
+    if (!std::isfinite(dayNumber))
+        invalidArgument(parameter);
+    const double day = std::floor(dayNumber);
+    if (day < FirstDay || day > LastDay)
+        invalidArgument(parameter);
+    return formatDate(day);
+}
+
+} // namespace zelvan::server
