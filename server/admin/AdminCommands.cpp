@@ -107,7 +107,7 @@ std::string readPassword()
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    const std::size_t length = mailtext::characterCount(line);
+    const std::size_t length = characterCount(line);
     std::string upper = mailtext::loginUpperCase(line);
     sodium_memzero(line.data(), line.size());
     if (length < MinPassword || length > MaxPassword) {
@@ -190,8 +190,8 @@ int accountAdd(Invocation& c)
     AccountInput a;
     a.kod = c.arg(0);
     a.adi = c.arg(1);
-    const std::size_t codeLength = mailtext::characterCount(a.kod);
-    const std::size_t nameLength = mailtext::characterCount(a.adi);
+    const std::size_t codeLength = characterCount(a.kod);
+    const std::size_t nameLength = characterCount(a.adi);
     if (codeLength < 1 || codeLength > 30 || nameLength < 1 || nameLength > 100)
         throw UsageError("an account code has 1 to 30 characters, a name 1 to 100");
     if (auto discount = c.line.option("--discount"))
@@ -217,7 +217,7 @@ int workstationAdd(Invocation& c)
 {
     const std::string& computerId = c.arg(0);
     const std::string& name = c.arg(1);
-    if (computerId.empty() || mailtext::characterCount(computerId) > MaxComputerId
+    if (computerId.empty() || characterCount(computerId) > MaxComputerId
         || mailtext::oneLine(computerId) != computerId)
         throw UsageError("a computer ID has 1 to 100 characters without control characters");
     const std::int64_t id = c.write(

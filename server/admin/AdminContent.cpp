@@ -20,7 +20,7 @@ constexpr std::int64_t MaxDocumentBytes = std::int64_t{256} * 1024 * 1024;
 
 void checkText(const std::string& text, std::size_t most, const std::string& what)
 {
-    const std::size_t n = mailtext::characterCount(text);
+    const std::size_t n = characterCount(text);
     if (n == 0 || n > most)
         throw std::runtime_error(what + " must have 1 to " + std::to_string(most) + " characters");
 }
@@ -68,7 +68,7 @@ bool inRange(const std::string& value, int least, int most)
 std::int64_t addAnnouncement(sqlite::Database& db, const AnnouncementInput& a)
 {
     checkText(a.title, 200, "the title");
-    if (mailtext::characterCount(a.action) > 200)
+    if (characterCount(a.action) > 200)
         throw std::runtime_error("the action must have at most 200 characters");
     std::string picture;
     if (!a.picturePath.empty()) {
@@ -135,7 +135,7 @@ void changeSetting(sqlite::Database& db, const std::string& key, const std::stri
         throw std::runtime_error("there is no setting named " + key);
     bool valid = true;
     switch (setting->kind) {
-    case Kind::Text: valid = mailtext::characterCount(value) >= 1 && mailtext::characterCount(value) <= 200; break;
+    case Kind::Text: valid = characterCount(value) >= 1 && characterCount(value) <= 200; break;
     case Kind::Number: valid = inRange(value, setting->least, setting->most); break;
     case Kind::Flag: valid = value == "0" || value == "1"; break;
     case Kind::Address: valid = mailtext::looksLikeAddress(value); break;

@@ -19,7 +19,7 @@ void closeSessions(sqlite::Database& db, std::int64_t user)
 
 bool isLoginName(std::string_view name)
 {
-    const std::size_t length = mailtext::characterCount(name);
+    const std::size_t length = characterCount(name);
     if (length < 1 || length > 30 || mailtext::loginUpperCase(name) != name)
         return false;
     for (const char c : name)

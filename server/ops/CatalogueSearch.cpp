@@ -13,15 +13,6 @@ namespace {
 // Trigrams need three characters: shorter words cannot go to the index.
 constexpr std::size_t IndexedWord = 3;
 
-// Characters (code points) of UTF-8 text.
-std::size_t characterCount(std::string_view text)
-{
-    std::size_t n = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
 
 std::vector<std::string_view> wordsOf(std::string_view normalised)
 {

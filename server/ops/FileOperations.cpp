@@ -4,6 +4,7 @@
 #include "server/ops/FileSignature.h"
 #include "server/ops/Registry.h"
 #include "server/ops/Replies.h"
+#include "server/ops/SearchText.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,12 +18,6 @@ constexpr std::size_t MaxComputerId = 100;
 constexpr std::int64_t MaxDocumentBytes = std::int64_t{256} * 1024 * 1024;
 constexpr std::int64_t RepresentativesOnly = 1; // belge.hedef
 constexpr int MaxRows = 100000;
-
-std::size_t characterCount(std::string_view utf8)
-{
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 // A stream result read from the database as it is sent; its size also goes out as the first out
 // parameter, `moreOut` follow it.

@@ -17,14 +17,6 @@ constexpr double LastDay = 2958465;  // 9999-12-31
 
 } // namespace
 
-std::size_t characterCount(std::string_view text)
-{
-    std::size_t n = 0;
-    for (const char c : text)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80; // continuation bytes do not start a character
-    return n;
-}
-
 void checkLength(std::string_view text, std::size_t limit, const std::string& parameter)
 {
     if (characterCount(text) > limit)

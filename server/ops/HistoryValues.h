@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "server/ops/SearchText.h"
+
 // Checks of argument values (operations.md 1.4); each refuses with EInvalidArguments
 // "Geçersiz değer: " + the parameter's name.
 namespace zelvan::server {
 
-// Number of characters (UTF-8 code points) of a text.
-std::size_t characterCount(std::string_view text);
 void checkLength(std::string_view text, std::size_t limit, const std::string& parameter);
 // A money argument in kuruş: finite, 0 to 10,000,000.00.
 std::int64_t moneyArgument(double x, const std::string& parameter);

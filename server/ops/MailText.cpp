@@ -84,12 +84,6 @@ bool blankOrControl(char c)
 
 } // namespace
 
-std::size_t characterCount(std::string_view utf8)
-{
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 std::string loginUpperCase(std::string_view utf8)
 {
     std::string out;

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "server/ops/SearchText.h"
+
 // Texts of the mail operations and the mail sender.
 namespace zelvan::server::mailtext {
-
-std::size_t characterCount(std::string_view utf8);
 
 // What the login window's password field does to typed letters: the default (not the Turkish)
 // Unicode upper-casing, one character to one character: "i" and "ı" become "I", "ş" becomes "Ş".

@@ -61,4 +61,12 @@ std::string kodNorm(std::string_view text)
     return out;
 }
 
+std::size_t characterCount(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (const char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80; // continuation bytes do not start a character
+    return n;
+}
+
 } // namespace zelvan::server

@@ -12,4 +12,7 @@ std::string aramaNorm(std::string_view text);
 // aramaNorm with everything but A–Z and 0–9 removed: "0 986-452.041" → "0986452041".
 std::string kodNorm(std::string_view text);
 
+// Number of characters (UTF-8 code points) of a text; limits of texts count characters, not bytes.
+std::size_t characterCount(std::string_view utf8);
+
 } // namespace zelvan::server
