@@ -1,11 +1,15 @@
 // zelvan-server: the reference application server.
 #include "server/demo/DemoData.h"
+#include "server/mail/MailSender.h"
 #include "server/net/Log.h"
 #include "server/net/Server.h"
 #include "server/ops/Dispatcher.h"
 #include "server/storage/Storage.h"
 
 #include <charconv>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -26,6 +30,9 @@ constexpr const char* Usage = R"(usage: zelvan-server [options]
   --items N              catalogue size of the demo data (default 100000, at most 1000000)
   --workstation ID       computer ID registered for the demo users (repeatable)
   --signing-key FILE     demo data: publish version 15 signed with this Ed25519 secret key
+  --smtp URL             deliver the mail outbox through this relay (smtp://host:port or smtps://...);
+                         a login comes from ZELVAN_SMTP_USER and ZELVAN_SMTP_PASSWORD
+  --smtp-from ADDRESS    sender of the delivered mails
   --help                 this text
 )";
 
@@ -33,6 +40,55 @@ constexpr const char* Usage = R"(usage: zelvan-server [options]
 {
     std::fprintf(stderr, "zelvan-server: %s\n%s", problem.c_str(), Usage);
     std::exit(2);
+}
+
+// Delivers the outbox now and then while the server runs.
+class MailPump {
+public:
+    MailPump(zelvan::server::Storage& storage, zelvan::server::mail::SmtpSettings smtp)
+        : thread_([this, &storage, smtp] { run(storage, smtp); })
+    {
+    }
+    ~MailPump()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+private:
+    void run(zelvan::server::Storage& storage, const zelvan::server::mail::SmtpSettings& smtp)
+    {
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            lock.unlock();
+            try {
+                const auto outcome = zelvan::server::mail::sendWaiting(storage, smtp);
+                if (outcome.sent + outcome.failed + outcome.givenUp > 0)
+                    zelvan::server::logLine("mail: " + std::to_string(outcome.sent) + " sent, "
+                                            + std::to_string(outcome.failed) + " to retry, "
+                                            + std::to_string(outcome.givenUp) + " given up");
+            } catch (const std::exception& e) {
+                zelvan::server::logLine(std::string("mail delivery failed: ") + e.what());
+            }
+            lock.lock();
+            wake_.wait_for(lock, std::chrono::seconds(30), [this] { return stop_; });
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }
 
 long number(const std::string& option, const std::string& text, long low, long high)
@@ -53,6 +109,7 @@ int main(int argc, char** argv)
     std::optional<std::string> seed;
     ServerOptions options;
     DemoOptions demo;
+    mail::SmtpSettings smtp;
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -83,6 +140,10 @@ int main(int argc, char** argv)
             demo.workstations.push_back(v);
         else if (a == "--signing-key")
             demo.signingKeyFile = v;
+        else if (a == "--smtp")
+            smtp.url = v;
+        else if (a == "--smtp-from")
+            smtp.from = v;
         else
             usage("unknown option " + a);
     }
@@ -90,6 +151,15 @@ int main(int argc, char** argv)
         usage("--seed knows only \"demo\"");
     if (options.tlsCertificateFile.empty() != options.tlsKeyFile.empty())
         usage("--tls-cert and --tls-key go together");
+    if (!smtp.url.empty()) {
+        smtp.user = environment("ZELVAN_SMTP_USER");
+        smtp.password = environment("ZELVAN_SMTP_PASSWORD");
+        try {
+            mail::check(smtp);
+        } catch (const std::invalid_argument& e) {
+            usage(e.what());
+        }
+    }
 
     try {
         Storage storage(db);
@@ -101,6 +171,9 @@ int main(int argc, char** argv)
         Dispatcher dispatcher(storage, loadSettings(storage));
         Server server(options, dispatcher);
         const auto port = server.start();
+        std::optional<MailPump> pump;
+        if (!smtp.url.empty())
+            pump.emplace(storage, smtp);
         logLine("zelvan-server listening on " + options.address + ":" + std::to_string(port)
                 + (options.tlsCertificateFile.empty() ? "" : " (TLS)") + ", database " + db);
         server.wait();
