@@ -27,7 +27,7 @@ void tune(sqlite::Database& db)
 {
     db.exec("PRAGMA temp_store=MEMORY");
     db.exec("PRAGMA cache_size=-65536");
-    db.exec("PRAGMA mmap_size=268435456");
+    db.exec("PRAGMA mmap_size=1073741824");
 }
 
 void backup(sqlite::Database& db, const std::string& target)
