@@ -1,5 +1,6 @@
 #include "records/JsonRead.h"
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -142,9 +143,36 @@ void readObject(od::value& v, std::string_view what, std::initializer_list<Membe
             fail(what, "missing member \"" + std::string(m.name) + "\"");
 }
 
+namespace {
+
+// A parser keeps its buffers (about 6 bytes per byte of the largest text it has read); allocating them
+// and faulting them in afresh for every payload made decoding a large answer a fifth slower. Each thread
+// keeps the parsers given back to it, enough for Documents alive at once; the memory stays with the
+// thread. Fixed slots, so that giving a parser back cannot throw.
+struct ParserPool {
+    std::array<std::unique_ptr<od::parser>, 4> free;
+    std::size_t count = 0;
+};
+thread_local ParserPool parserPool;
+
+} // namespace
+
+Document::PooledParser::PooledParser()
+    : parser_(parserPool.count > 0 ? std::move(parserPool.free[--parserPool.count]) : std::make_unique<od::parser>())
+{
+}
+
+// A Document destroyed on another thread than it was made on (a coroutine resumed elsewhere) hands its
+// parser to that thread's pool.
+Document::PooledParser::~PooledParser()
+{
+    if (parserPool.count < parserPool.free.size())
+        parserPool.free[parserPool.count++] = std::move(parser_);
+}
+
 Document::Document(std::string_view text) : owned_(text)
 {
-    if (auto error = parser_.iterate(owned_).get(doc_); error != simdjson::SUCCESS)
+    if (auto error = parser_->iterate(owned_).get(doc_); error != simdjson::SUCCESS)
         fail("JSON text", simdjson::error_message(error));
 }
 
@@ -157,7 +185,7 @@ Document::Document(const std::string& text)
         owned_ = simdjson::padded_string(text);
         view = owned_;
     }
-    if (auto error = parser_.iterate(view).get(doc_); error != simdjson::SUCCESS)
+    if (auto error = parser_->iterate(view).get(doc_); error != simdjson::SUCCESS)
         fail("JSON text", simdjson::error_message(error));
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,7 @@ struct MemberReader {
 // Reads an object that may hold only these members, each at most once, in any order.
 void readObject(od::value& v, std::string_view what, std::initializer_list<MemberReader> members);
 
-// One JSON text with its own parser; the root must be an object or array and nothing may follow it.
+// One JSON text; the root must be an object or array and nothing may follow it.
 class Document {
 public:
     explicit Document(std::string_view text);
@@ -65,8 +66,22 @@ public:
     void expectEnd(std::string_view what);
 
 private:
+    // A parser borrowed from a small per-thread pool and given back on destruction, so that its buffers
+    // serve the next Document, while a Document read inside another one still gets a parser of its own.
+    class PooledParser {
+    public:
+        PooledParser();
+        ~PooledParser();
+        PooledParser(const PooledParser&) = delete;
+        PooledParser& operator=(const PooledParser&) = delete;
+        od::parser* operator->() const noexcept { return parser_.get(); }
+
+    private:
+        std::unique_ptr<od::parser> parser_;
+    };
+
     simdjson::padded_string owned_;
-    od::parser parser_;
+    PooledParser parser_;
     od::document doc_;
 };
 

@@ -236,6 +236,20 @@ void LocalTable::setFieldValue(std::size_t col, CellValue v)
     buffer_.at(col) = normalised(column(col), std::move(v));
 }
 
+bool LocalTable::textFits(const ColumnData& d, std::size_t size) noexcept
+{
+    return size <= std::numeric_limits<std::uint32_t>::max() - d.bytes.size();
+}
+
+LocalTable::Span LocalTable::appendText(ColumnData& d, std::string_view v)
+{
+    if (!textFits(d, v.size()))
+        throw std::length_error("more than 4 GiB of text in one column");
+    const Span span{static_cast<std::uint32_t>(d.bytes.size()), static_cast<std::uint32_t>(v.size())};
+    d.bytes.append(v);
+    return span;
+}
+
 void LocalTable::storeCell(std::size_t row, std::size_t col, const CellValue& v)
 {
     ColumnData& d = data_[col];
@@ -244,14 +258,9 @@ void LocalTable::storeCell(std::size_t row, std::size_t col, const CellValue& v)
     switch (storageOf(columns_[col].type)) {
     case Storage::Integer: d.integers[row] = null ? 0 : integerOf(v); break;
     case Storage::Real: d.reals[row] = null ? 0.0 : std::get<double>(v); break;
-    case Storage::Bytes: {
-        const std::string_view s = null ? std::string_view{} : std::string_view(std::get<std::string>(v));
-        if (s.size() > std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("text cell too long");
-        d.spans[row] = Span{d.bytes.size(), static_cast<std::uint32_t>(s.size())};
-        d.bytes.append(s);
+    case Storage::Bytes:
+        d.spans[row] = appendText(d, null ? std::string_view{} : std::string_view(std::get<std::string>(v)));
         break;
-    }
     }
 }
 
@@ -262,24 +271,26 @@ void LocalTable::appendCell(std::size_t col, const CellValue& v)
     switch (storageOf(columns_[col].type)) {
     case Storage::Integer: d.integers.push_back(0); break;
     case Storage::Real: d.reals.push_back(0.0); break;
-    case Storage::Bytes: d.spans.push_back(Span{d.bytes.size(), 0}); break;
+    case Storage::Bytes: d.spans.push_back(Span{}); break;
     }
     storeCell(rows_, col, v);
 }
 
 void LocalTable::post()
 {
-    switch (state_) {
-    case State::Browse: throw std::logic_error("table is not in edit mode");
-    case State::Edit:
+    if (state_ == State::Browse)
+        throw std::logic_error("table is not in edit mode");
+    // Checked before anything is stored, so that a row that does not fit leaves the table as it was.
+    for (std::size_t col = 0; col < columns_.size(); ++col)
+        if (const auto* s = std::get_if<std::string>(&buffer_[col]); s && !textFits(data_[col], s->size()))
+            throw std::length_error("more than 4 GiB of text in column " + columns_[col].name);
+    if (state_ == State::Edit) {
         for (std::size_t col = 0; col < columns_.size(); ++col)
             storeCell(cursor_, col, buffer_[col]);
-        break;
-    case State::Insert:
+    } else {
         for (std::size_t col = 0; col < columns_.size(); ++col)
             appendCell(col, buffer_[col]);
         cursor_ = rows_++;
-        break;
     }
     cancel();
 }
@@ -330,7 +341,7 @@ void LocalTable::Loader::pushNull(std::size_t col)
     switch (storageOf(table_.columns_[col].type)) {
     case Storage::Integer: d.integers.push_back(0); break;
     case Storage::Real: d.reals.push_back(0.0); break;
-    case Storage::Bytes: d.spans.push_back(Span{d.bytes.size(), 0}); break;
+    case Storage::Bytes: d.spans.push_back(Span{}); break;
     }
 }
 
@@ -351,9 +362,9 @@ void LocalTable::Loader::pushReal(std::size_t col, double v)
 void LocalTable::Loader::pushText(std::size_t col, std::string_view v)
 {
     auto& d = table_.data_[col];
+    const Span span = appendText(d, v);
     d.nulls.push_back(0);
-    d.spans.push_back(Span{d.bytes.size(), static_cast<std::uint32_t>(v.size())});
-    d.bytes.append(v);
+    d.spans.push_back(span);
 }
 
 void LocalTable::Loader::endRow()

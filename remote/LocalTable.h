@@ -84,8 +84,9 @@ public:
     };
 
 private:
+    // 32-bit offsets keep a text cell at 8 bytes: a column holds less than 4 GiB of text.
     struct Span {
-        std::uint64_t offset;
+        std::uint32_t offset;
         std::uint32_t length;
     };
     struct ColumnData {
@@ -96,6 +97,10 @@ private:
         std::vector<std::uint8_t> nulls;
     };
     enum class State { Browse, Edit, Insert };
+
+    // Appends text to a column's buffer; throws std::length_error when the buffer would pass 4 GiB.
+    static Span appendText(ColumnData& d, std::string_view v);
+    static bool textFits(const ColumnData& d, std::size_t size) noexcept;
 
     const ColumnDef& column(std::size_t col) const;
     void checkCell(std::size_t row, std::size_t col) const;

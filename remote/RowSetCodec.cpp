@@ -56,10 +56,33 @@ void writeCell(JsonWriter& w, const LocalTable& table, std::size_t row, std::siz
     }
 }
 
-[[noreturn]] void failCell(std::size_t row, std::size_t col, const std::vector<ColumnDef>& columns,
-                           std::string_view problem)
+// The failure paths are kept out of line so that the checks made for every cell stay small and inlined.
+[[noreturn, gnu::cold, gnu::noinline]] void failRow(std::size_t row, std::string_view problem)
+{
+    json::fail("row set row " + std::to_string(row), problem);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void failCell(std::size_t row, std::size_t col,
+                                                     const std::vector<ColumnDef>& columns, std::string_view problem)
 {
     json::fail("row set row " + std::to_string(row) + " column " + columns[col].name, problem);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void failCell(std::size_t row, std::size_t col,
+                                                     const std::vector<ColumnDef>& columns, simdjson::error_code error)
+{
+    if (error == simdjson::INCORRECT_TYPE)
+        failCell(row, col, columns, "expected a " + std::string(fieldTypeName(columns[col].type)) + " value or null");
+    failCell(row, col, columns, simdjson::error_message(error));
+}
+
+template <class T>
+T rowPart(simdjson::simdjson_result<T>&& result, std::size_t row, std::string_view expected)
+{
+    T out{};
+    if (auto error = std::move(result).get(out); error != simdjson::SUCCESS) [[unlikely]]
+        failRow(row, error == simdjson::INCORRECT_TYPE ? expected : simdjson::error_message(error));
+    return out;
 }
 
 template <class T>
@@ -67,11 +90,8 @@ T cellValue(simdjson::simdjson_result<T>&& result, std::size_t row, std::size_t 
             const std::vector<ColumnDef>& columns)
 {
     T out{};
-    if (auto error = std::move(result).get(out); error != simdjson::SUCCESS)
-        failCell(row, col, columns,
-                 error == simdjson::INCORRECT_TYPE
-                     ? "expected a " + std::string(fieldTypeName(columns[col].type)) + " value or null"
-                     : std::string(simdjson::error_message(error)));
+    if (auto error = std::move(result).get(out); error != simdjson::SUCCESS) [[unlikely]]
+        failCell(row, col, columns, error);
     return out;
 }
 
@@ -154,18 +174,18 @@ void readRows(od::value& v, LocalTable& out)
     std::string scratch;
     std::size_t row = 0;
     for (auto rowResult : json::getArray(v, "row set rows")) {
-        auto rowValue = json::take(std::move(rowResult), "row set row " + std::to_string(row), "expected a row");
-        auto cells = json::take(rowValue.get_array(), "row set row " + std::to_string(row), "expected an array");
+        od::value rowJson = rowPart(std::move(rowResult), row, "expected a row");
+        od::array cells = rowPart(rowJson.get_array(), row, "expected an array");
         std::size_t col = 0;
         for (auto cellResult : cells) {
             if (col == width)
-                json::fail("row set row " + std::to_string(row), "more cells than columns");
+                failRow(row, "more cells than columns");
             od::value cell = cellValue(std::move(cellResult), row, col, columns);
             readCell(cell, row, col, columns, loader, scratch);
             ++col;
         }
         if (col != width)
-            json::fail("row set row " + std::to_string(row), "fewer cells than columns");
+            failRow(row, "fewer cells than columns");
         loader.endRow();
         ++row;
     }

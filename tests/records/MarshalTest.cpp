@@ -212,5 +212,41 @@ TEST(MalformedRecord, DeepNestingInAnUnknownFieldDoesNotCrash)
     EXPECT_THROW(fromJson<TSonucBilgisi>(identityWith("\"FSirano\":0", "\"FX\":" + deep)), DecodeError);
 }
 
+// Documents borrow parsers from a per-thread pool: more of them alive at once than the pool keeps must
+// each read their own text, and parsers given back after a large or a malformed text must serve again.
+TEST(JsonDocument, DocumentsAliveAtOnceReadTheirOwnText)
+{
+    auto fill = [](int n) { return std::string(static_cast<std::size_t>(n) * 100, static_cast<char>('a' + n % 26)); };
+    auto text = [&](int n) { return R"({"n":)" + std::to_string(n) + R"(,"s":")" + fill(n) + "\"}"; };
+    auto check = [&](json::Document& doc, int n) {
+        auto root = doc.root("test");
+        std::int64_t number = -1;
+        std::string s;
+        json::readObject(root, "test",
+                         {{"n", [&](json::od::value& v) { number = json::getInt64(v, "n"); }},
+                          {"s", [&](json::od::value& v) { s = json::getString(v, "s"); }}});
+        doc.expectEnd("test");
+        EXPECT_EQ(number, n);
+        EXPECT_EQ(s, fill(n));
+    };
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::string> texts;
+        for (int n = 0; n < 7; ++n)
+            texts.push_back(text(n));
+        std::vector<std::unique_ptr<json::Document>> open;
+        for (const std::string& t : texts)
+            open.push_back(std::make_unique<json::Document>(t));
+        for (int n = 6; n >= 0; --n)
+            check(*open[static_cast<std::size_t>(n)], n);
+        open.clear();
+        {
+            const std::string large = text(20000);
+            json::Document doc(large);
+            check(doc, 20000);
+        }
+        EXPECT_THROW(json::Document doc(std::string_view("{\"n\":\xff}")), DecodeError);
+    }
+}
+
 } // namespace
 } // namespace zelvan

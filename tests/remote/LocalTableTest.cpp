@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 namespace zelvan {
 namespace {
 
@@ -140,6 +147,53 @@ TEST(LocalTableTest, DefineDiscardsRows)
     EXPECT_EQ(t.columnIndex("A"), 0);
     EXPECT_EQ(t.columnIndex("SIRANO"), -1);
 }
+
+TEST(LocalTableTest, LoaderFillsRowsAndNulls)
+{
+    LocalTable t;
+    t.define({{"NO", FieldType::Int32, 0}, {"ADI", FieldType::String, 20}, {"FIYAT", FieldType::Double, 0}});
+    LocalTable::Loader loader(t);
+    loader.reserve(2);
+    loader.pushInteger(0, 7);
+    loader.pushText(1, "ŞAFT");
+    loader.pushReal(2, 12.5);
+    loader.endRow();
+    loader.pushNull(0);
+    loader.pushText(1, "");
+    loader.pushNull(2);
+    loader.endRow();
+    ASSERT_EQ(t.rowCount(), 2u);
+    EXPECT_EQ(t.value(0, 0), CellValue{std::int64_t{7}});
+    EXPECT_EQ(t.text(0, 1), "ŞAFT");
+    EXPECT_EQ(t.real(0, 2), 12.5);
+    EXPECT_TRUE(t.isNull(1, 0));
+    EXPECT_FALSE(t.isNull(1, 1));
+    EXPECT_EQ(t.text(1, 1), "");
+    EXPECT_TRUE(t.isNull(1, 2));
+}
+
+#if __has_include(<sys/mman.h>)
+// Text offsets are 32-bit, so a column's text must stay below 4 GiB. The oversized cell is a read-only
+// mapping that is never touched when the guard works.
+TEST(LocalTableTest, TextColumnStopsBefore4GiB)
+{
+    const std::size_t huge = std::numeric_limits<std::uint32_t>::max();
+    void* const mapped = mmap(nullptr, huge, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    LocalTable t;
+    t.define({{"ADI", FieldType::String, 0}});
+    LocalTable::Loader loader(t);
+    loader.pushText(0, "A");
+    loader.endRow();
+    EXPECT_THROW(loader.pushText(0, std::string_view(static_cast<const char*>(mapped), huge)), std::length_error);
+    munmap(mapped, huge);
+    loader.pushText(0, "B");
+    loader.endRow();
+    ASSERT_EQ(t.rowCount(), 2u);
+    EXPECT_EQ(t.text(0, 0), "A");
+    EXPECT_EQ(t.text(1, 0), "B");
+}
+#endif
 
 } // namespace
 } // namespace zelvan

@@ -1,8 +1,11 @@
 #include "records/JsonRead.h"
+#include "remote/Messages.h"
 #include "remote/RowSetCodec.h"
 #include "remote/WireDate.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace zelvan {
 namespace {
@@ -88,6 +91,76 @@ TEST(RowSetCodecTest, NoRowsLeavesTheColumns)
     EXPECT_EQ(t.columnCount(), 2u);
     EXPECT_EQ(t.rowCount(), 0u);
     EXPECT_TRUE(t.eof());
+}
+
+// Text cells with and without escapes, whatever the spacing around them.
+TEST(RowSetCodecTest, TextCellsWithAndWithoutEscapes)
+{
+    const LocalTable t = decode(R"({"columns":[{"name":"S","type":"string","size":0},{"name":"N","type":"int32","size":0}],)"
+                                R"("rows":[["FREN BALATASI",1],["ŞANZIMAN YAĞI 🚗",2],["",3],["  ",4],)"
+                                R"(["a\"b",5],["x\\",6],["\\",7],["\u011f\/\n\t",8],["\ud83d\ude97",9],["a\u0000b",10],)"
+                                R"([ "önce" , 11 ],)" "\n"
+                                "[\t\"sekme\"\t,12]]}");
+    const std::vector<std::string_view> expected = {"FREN BALATASI", "ŞANZIMAN YAĞI 🚗", "", "  ", "a\"b", "x\\", "\\",
+                                                    "ğ/\n\t", "🚗", std::string_view("a\0b", 3), "önce", "sekme"};
+    ASSERT_EQ(t.rowCount(), expected.size());
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        EXPECT_EQ(t.text(row, 0), expected[row]) << row;
+        EXPECT_EQ(t.integer(row, 1), static_cast<std::int64_t>(row + 1));
+    }
+}
+
+// Invalid UTF-8 and raw control characters inside text, the latter in the forms JSON forbids.
+const std::vector<std::string> BadTexts = {
+    "\xff", "\x80", "ab\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "Y\xd0",
+    "\x01", "\x1f", "a\tb", "a\nb", "\r", std::string("a\0b", 3)};
+
+// A RESULT payload holding one text cell whose JSON form (quotes excluded) is `cell`.
+std::string answerWithText(std::string_view cell)
+{
+    LocalTable table;
+    table.define({{"ADI", FieldType::String, 20}, {"NO", FieldType::Int32, 0}});
+    table.append();
+    table.setFieldValue("ADI", std::string("@@"));
+    table.setFieldValue("NO", std::int64_t{1});
+    table.post();
+    Answer answer;
+    answer.result = RowSet{std::make_shared<LocalTable>(table)};
+    std::string payload = encodeAnswer(answer);
+    payload.replace(payload.find("@@"), 2, cell);
+    return payload;
+}
+
+TEST(RowSetCodecTest, BadTextIsRejectedWithAndWithoutEscapes)
+{
+    ASSERT_EQ(std::get<RowSet>(decodeAnswer(answerWithText("OK")).result).table->text(0, 0), "OK");
+    for (const std::string& bad : BadTexts) {
+        for (const std::string& cell : {bad, "x" + bad, bad + "y", R"(\")" + bad, bad + R"(\\)"})
+            EXPECT_THROW(decodeAnswer(answerWithText(cell)), DecodeError) << testing::PrintToString(cell);
+    }
+}
+
+// Text cells are not checked again after simdjson's first pass (unescaping checks neither UTF-8 nor
+// control characters), so that pass must reject them with every kernel the library may pick at run
+// time, not only with this machine's.
+TEST(RowSetCodecTest, EveryParserKernelRejectsBadTextUpFront)
+{
+    const simdjson::implementation* const active = simdjson::get_active_implementation();
+    struct Restore {
+        const simdjson::implementation* active;
+        ~Restore() { simdjson::get_active_implementation() = active; }
+    } restore{active};
+    for (const simdjson::implementation* kernel : simdjson::get_available_implementations()) {
+        if (!kernel->supported_by_runtime_system())
+            continue;
+        simdjson::get_active_implementation() = kernel;
+        for (const std::string& bad : BadTexts) {
+            simdjson::ondemand::parser parser; // picks the active kernel when it first allocates
+            const simdjson::padded_string text(answerWithText(bad));
+            EXPECT_NE(parser.iterate(text).error(), simdjson::SUCCESS)
+                << kernel->name() << " " << testing::PrintToString(bad);
+        }
+    }
 }
 
 TEST(WireDateTest, DayNumbersAndText)
