@@ -1,5 +1,6 @@
 #pragma once
 #include "remote/Connection.h"
+#include "remote/RemoteError.h"
 #include "remote/TServerMethods1Client.h"
 #include "server/net/Server.h"
 #include "server/ops/Dispatcher.h"
@@ -63,6 +64,27 @@ private:
     std::unique_ptr<server::Dispatcher> dispatcher_;
     std::unique_ptr<server::Server> server_;
 };
+
+// Expects `call` to fail with this error answer.
+template <class F>
+void expectError(F&& call, const std::string& className, const std::string& message)
+{
+    try {
+        call();
+        ADD_FAILURE() << "no error, expected " << className << " " << message;
+    } catch (const RemoteError& e) {
+        EXPECT_EQ(e.className(), className);
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+}
+
+// An identity record naming only the account a call is made for.
+inline Identity forAccount(std::int32_t account)
+{
+    auto r = std::make_unique<TSonucBilgisi>();
+    r->setCARINO(account);
+    return r;
+}
 
 } // namespace zelvan::testing
 

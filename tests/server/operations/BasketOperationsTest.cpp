@@ -9,25 +9,6 @@
 namespace zelvan::testing {
 namespace {
 
-template <class F>
-void expectError(F&& call, const std::string& className, const std::string& message)
-{
-    try {
-        call();
-        ADD_FAILURE() << "expected " << className << " " << message;
-    } catch (const RemoteError& e) {
-        EXPECT_EQ(e.className(), className);
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-}
-
-Identity forAccount(std::int32_t account)
-{
-    auto r = std::make_unique<TSonucBilgisi>();
-    r->setCARINO(account);
-    return r;
-}
-
 double number(const LocalTable& t, std::size_t row, std::string_view column)
 {
     return t.number(row, static_cast<std::size_t>(t.columnIndex(column)));

@@ -86,18 +86,6 @@ std::string readAll(IncomingStream& s)
     return out;
 }
 
-template <class F>
-void expectError(F&& call, const std::string& className, const std::string& message)
-{
-    try {
-        call();
-        ADD_FAILURE() << "no error, expected " << className << " " << message;
-    } catch (const RemoteError& e) {
-        EXPECT_EQ(e.className(), className);
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-}
-
 const std::vector<ColumnDef> StockGrid = {
     {"DURUM", FieldType::Int32, 0},          {"OEM1", FieldType::String, 30},
     {"OEM2", FieldType::String, 30},         {"OEM3", FieldType::String, 30},

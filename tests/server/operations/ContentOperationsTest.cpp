@@ -63,18 +63,6 @@ std::vector<std::string> columnNames(const LocalTable& t)
     return names;
 }
 
-template <class F>
-void expectError(F&& call, const std::string& className, const std::string& message)
-{
-    try {
-        call();
-        ADD_FAILURE() << "no error, expected " << className << " " << message;
-    } catch (const RemoteError& e) {
-        EXPECT_EQ(e.className(), className);
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-}
-
 const std::string Jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\xFF\xD9", 13);
 
 TEST_F(ContentOperations, AnnouncementsInForceTodayInTheirOrder)

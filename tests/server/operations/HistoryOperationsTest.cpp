@@ -62,13 +62,6 @@ std::pair<std::string, std::string> failure(const std::function<void()>& call)
     return {"", "no error"};
 }
 
-Identity forAccount(std::int32_t account)
-{
-    auto r = std::make_unique<TSonucBilgisi>();
-    r->setCARINO(account);
-    return r;
-}
-
 std::string daysFromToday(int days)
 {
     return formatDate(*parseDate(server::localToday()) + days);

@@ -9,25 +9,6 @@
 namespace zelvan::testing {
 namespace {
 
-template <class F>
-void expectError(F&& call, const std::string& className, const std::string& message)
-{
-    try {
-        call();
-        ADD_FAILURE() << "expected " << className << " " << message;
-    } catch (const RemoteError& e) {
-        EXPECT_EQ(e.className(), className);
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-}
-
-Identity forAccount(std::int32_t account)
-{
-    auto r = std::make_unique<TSonucBilgisi>();
-    r->setCARINO(account);
-    return r;
-}
-
 // Delivery types, cargo types and companies as the demonstration data has them, with an inactive one
 // of each and the order of `sira` differing from that of the numbers.
 constexpr const char* Dispatch = R"(
