@@ -1,5 +1,6 @@
 #include "records/DecodeError.h"
 #include "remote/IncomingStream.h"
+#include "tests/remote/ReadInChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 namespace zelvan {
 namespace {
+
+using testing::readInChunks;
 
 // Frames decoded from a byte buffer, as a connection would hand them over.
 class BufferSource : public FrameSource {
@@ -36,19 +39,6 @@ std::string streamFrames(const std::string& content, std::size_t chunk, bool end
     return wire;
 }
 
-// Reads as the client does: chunks of 1024 bytes until a short read.
-std::string readAll(IncomingStream& stream)
-{
-    std::string out;
-    char buf[1024];
-    for (;;) {
-        const std::size_t n = stream.read(buf, sizeof buf);
-        out.append(buf, n);
-        if (n < sizeof buf)
-            return out;
-    }
-}
-
 TEST(IncomingStreamTest, DeliversTheBytesAcrossFrameBoundaries)
 {
     std::string content(5000, '\0');
@@ -57,7 +47,7 @@ TEST(IncomingStreamTest, DeliversTheBytesAcrossFrameBoundaries)
     for (std::size_t chunk : {1u, 700u, 1024u, 4096u, 65536u}) {
         BufferSource source(streamFrames(content, chunk));
         IncomingStream stream(source, static_cast<std::int64_t>(content.size()));
-        EXPECT_EQ(readAll(stream), content) << chunk;
+        EXPECT_EQ(readInChunks(stream), content) << chunk;
         EXPECT_EQ(stream.received(), stream.announced());
         EXPECT_TRUE(stream.finished());
     }
@@ -68,14 +58,14 @@ TEST(IncomingStreamTest, ExactMultipleOfTheChunkEndsWithAnEmptyRead)
     const std::string content(2048, 'x');
     BufferSource source(streamFrames(content, 1024));
     IncomingStream stream(source, 2048);
-    EXPECT_EQ(readAll(stream).size(), 2048u);
+    EXPECT_EQ(readInChunks(stream).size(), 2048u);
 }
 
 TEST(IncomingStreamTest, ShortTransferYieldsFewerBytesThanAnnounced)
 {
     BufferSource source(streamFrames(std::string(3000, 'x'), 1000));
     IncomingStream stream(source, 4000);
-    EXPECT_EQ(readAll(stream).size(), 3000u);
+    EXPECT_EQ(readInChunks(stream).size(), 3000u);
     EXPECT_LT(stream.received(), stream.announced());
 }
 
@@ -105,7 +95,7 @@ TEST(IncomingStreamTest, ConnectionLossMidStreamRaises)
     IncomingStream stream(cut, 5000);
     char buf[1024];
     EXPECT_EQ(stream.read(buf, sizeof buf), 1024u);
-    EXPECT_THROW(readAll(stream), std::runtime_error);
+    EXPECT_THROW(readInChunks(stream), std::runtime_error);
 }
 
 } // namespace

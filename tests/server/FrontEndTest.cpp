@@ -3,6 +3,7 @@
 #include "remote/Connection.h"
 #include "remote/RemoteError.h"
 #include "server/net/Server.h"
+#include "tests/remote/ReadInChunks.h"
 
 #include <asio.hpp>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 namespace zelvan {
 namespace {
+
+using testing::readInChunks;
 
 using server::ByteSource;
 using server::CallHandler;
@@ -190,19 +193,6 @@ TEST_F(FrontEnd, InternalFaultsAreReportedWithoutDetail)
     } catch (const RemoteError& e) {
         EXPECT_EQ(e.className(), "EServerError");
         EXPECT_EQ(std::string(e.what()).find("disk"), std::string::npos);
-    }
-}
-
-// Reads a stream answer the way the screens do: 1024-byte chunks until a short read.
-std::string readInChunks(IncomingStream& stream)
-{
-    std::string out;
-    char buf[1024];
-    for (;;) {
-        const std::size_t n = stream.read(buf, sizeof buf);
-        out.append(buf, n);
-        if (n < sizeof buf)
-            return out;
     }
 }
 

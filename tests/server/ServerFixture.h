@@ -36,6 +36,18 @@ protected:
 
     // A connection of `user` with a verified session bound to its workstation, left open.
     std::unique_ptr<Connection> login(const std::string& user);
+    // A logged-in connection of `user` with its proxy.
+    struct Session {
+        std::unique_ptr<Connection> connection;
+        std::unique_ptr<TServerMethods1Client> proxy;
+        TServerMethods1Client* operator->() const { return proxy.get(); }
+    };
+    Session as(const std::string& user)
+    {
+        Session s{login(user), nullptr};
+        s.proxy = std::make_unique<TServerMethods1Client>(*s.connection);
+        return s;
+    }
     // A connection without a session, left open.
     std::unique_ptr<Connection> anonymous();
     std::unique_ptr<Connection> settings() const; // closed, pointing at the server

@@ -21,19 +21,6 @@ std::string text(const LocalTable& t, std::size_t row, std::string_view column)
 
 class BasketOperations : public ServerFixture {
 protected:
-    // A session of `user` with its proxy.
-    struct Session {
-        std::unique_ptr<Connection> connection;
-        std::unique_ptr<TServerMethods1Client> proxy;
-        TServerMethods1Client* operator->() const { return proxy.get(); }
-    };
-    Session as(const std::string& user)
-    {
-        Session s{login(user), nullptr};
-        s.proxy = std::make_unique<TServerMethods1Client>(*s.connection);
-        return s;
-    }
-
     static std::int32_t add(const Session& s, std::int32_t account, std::int64_t item, double quantity,
                             double price = 0, double discount = 0)
     {

@@ -35,18 +35,6 @@ protected:
         write([](server::sqlite::Database& db) { db.exec(Dispatch); });
     }
 
-    struct Session {
-        std::unique_ptr<Connection> connection;
-        std::unique_ptr<TServerMethods1Client> proxy;
-        TServerMethods1Client* operator->() const { return proxy.get(); }
-    };
-    Session as(const std::string& user)
-    {
-        Session s{login(user), nullptr};
-        s.proxy = std::make_unique<TServerMethods1Client>(*s.connection);
-        return s;
-    }
-
     // Puts the item into the account's basket and marks the line when asked; returns the line's number.
     std::int32_t put(const Session& s, std::int32_t account, std::int64_t item, double quantity, bool marked,
                      double price = 0, double discount = 0)
