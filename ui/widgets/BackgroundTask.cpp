@@ -1,0 +1,74 @@
+#include "ui/widgets/BackgroundTask.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace zelvan {
+
+namespace {
+
+QThreadPool& pool()
+{
+    // Our own pool: remote loads wait on the network, so they must not starve Qt's global pool.
+    static QThreadPool* p = [] {
+        auto* created = new QThreadPool(QCoreApplication::instance());
+        created->setMaxThreadCount(16);
+        return created;
+    }();
+    return *p;
+}
+
+} // namespace
+
+void startBackgroundTask(QObject* context, std::function<bool()> worker, std::function<void(bool failed)> finish)
+{
+    QPointer<QObject> guard(context);
+    pool().start([guard, worker = std::move(worker), finish = std::move(finish)]() mutable {
+        bool failed = true;
+        try {
+            failed = worker();
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        QObject* target = guard.data();
+        if (target == nullptr)
+            return;
+        QMetaObject::invokeMethod(
+            target,
+            [guard, failed, finish = std::move(finish)] {
+                if (!guard.isNull())
+                    finish(failed);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void onUiThread(const std::function<void()>& f)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || QThread::currentThread() == app->thread()) {
+        f();
+        return;
+    }
+    QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection);
+}
+
+bool BackgroundLoad::start(QObject* context, std::function<bool()> worker, std::function<void(bool failed)> finish)
+{
+    if (running_)
+        return false;
+    running_ = true;
+    startBackgroundTask(context, std::move(worker), [this, finish = std::move(finish)](bool failed) {
+        running_ = false;
+        finish(failed);
+    });
+    return true;
+}
+
+void waitForBackgroundTasks()
+{
+    pool().waitForDone();
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace zelvan
