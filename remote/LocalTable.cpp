@@ -26,6 +26,13 @@ void LocalTable::define(std::vector<ColumnDef> columns)
     cancel();
 }
 
+void LocalTable::setDisplayFormat(std::size_t col, std::string format)
+{
+    if (col >= columns_.size())
+        throw std::logic_error("LocalTable: no column " + std::to_string(col));
+    columns_[col].displayFormat = std::move(format);
+}
+
 int LocalTable::columnIndex(std::string_view name) const noexcept
 {
     for (std::size_t i = 0; i < columns_.size(); ++i)

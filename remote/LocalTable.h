@@ -14,6 +14,9 @@ struct ColumnDef {
     std::string name;
     FieldType type = FieldType::String;
     std::int32_t size = 0; // declared width of text columns; 0 where it has no meaning
+    // How the screens show the column's values ("#,###,##0.00"); empty: the plain default. Only the
+    // display: mutable, so that it can be set on the columns of a filled table.
+    std::string displayFormat{}; // how the grid shows the values; empty: the plain display
     friend bool operator==(const ColumnDef&, const ColumnDef&) = default;
 };
 
@@ -31,6 +34,8 @@ public:
     void define(std::vector<ColumnDef> columns);
     const std::vector<ColumnDef>& columns() const noexcept { return columns_; }
     std::size_t columnCount() const noexcept { return columns_.size(); }
+    // Changes only how a column is shown, not its values; rows are kept.
+    void setDisplayFormat(std::size_t col, std::string format);
     // Index of the column with this name, or -1.
     int columnIndex(std::string_view name) const noexcept;
     std::size_t rowCount() const noexcept { return rows_; }

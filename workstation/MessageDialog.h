@@ -52,4 +52,7 @@ void StandartUyari(const QString& text);
 using MessageResponder = std::function<int(const ShownMessage&)>;
 void setMessageResponder(MessageResponder responder);
 
+// Lets the connection check report a failed connection through MesajGoster (an error with OK).
+void installConnectionMessageHook();
+
 } // namespace zelvan

@@ -56,6 +56,8 @@ void Dispatcher::passwordLogin(ConnectionState& state, const Credentials& c)
         principal = sessions::loadPrincipal(r.db(), userId);
     }
     if (!principal) {
+        if (verified)
+            state.inactiveLogin = ConnectionState::InactiveLogin{userId, c.user, c.password};
         throttle_.failed(c.user, state.peer);
         logLine("login of " + c.user + " from " + state.peer + " refused");
         return;

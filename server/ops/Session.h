@@ -21,6 +21,14 @@ public:
     // The password of this connection's verified password handshake, so that BuyukGetir can echo it;
     // held in memory for the connection only, never stored or logged.
     std::string typedPassword;
+    // A right name and password of a user who is not active: no session, but BuyukGetir tells the
+    // login so, which then refuses with its own message after remembering the name.
+    struct InactiveLogin {
+        std::int64_t userId = 0;
+        std::string userName;
+        std::string typedPassword;
+    };
+    std::optional<InactiveLogin> inactiveLogin;
 
     std::string sessionToken() const override { return token; }
     bool loggedIn() const noexcept { return principal && workstationId != 0; }

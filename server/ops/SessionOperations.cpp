@@ -100,6 +100,11 @@ Reply buyukGetir(OpContext& ctx, const Args& args)
     record.setVersion(version);
     record.setMusteriTipi(0);
     record.setAKTIF(0);
+    if (state.inactiveLogin && !id.empty() && registeredWorkstation(w.db(), id, state.inactiveLogin->userId)) {
+        record.setVarmi(true);
+        record.setADI(state.inactiveLogin->userName);
+        record.setSIFRE(state.inactiveLogin->typedPassword);
+    }
     t.commit();
     return recordReply(&record);
 }

@@ -7,6 +7,14 @@
 #include <mutex>
 #include <vector>
 
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace zelvan::testing {
 
 // Answers every message instead of the user and records it. Answers queued with answer() are used

@@ -62,6 +62,9 @@ protected:
         t.commit();
     }
 
+    // Stops answering: the port is closed from then on.
+    void stopServer() { server_.reset(); }
+
     server::Storage& storage() { return *storage_; }
     server::Dispatcher& dispatcher() { return *dispatcher_; }
 

@@ -1,0 +1,260 @@
+// The login window against the real server and web stub, through every way it can end.
+#include "app/AddressLookup.h"
+#include "app/LoginSettings.h"
+#include "app/Tgirisform.h"
+#include "tests/client/ClientFixture.h"
+#include "workstation/Folders.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace zelvan::testing {
+namespace {
+
+const QString AddressFailed = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !");
+const QString ServerFailed = QStringLiteral("Bağlantı Kurulamadı !");
+const QString WrongLogin = QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !");
+
+class LoginTest : public ClientFixture {
+protected:
+    // Types name and password as a user does and presses Enter in the password field.
+    void typeAndEnter(const QString& name, const QString& password)
+    {
+        login->adi->clear();
+        login->sifre->clear();
+        QTest::keyClicks(login->adi, name);
+        QTest::keyClicks(login->sifre, password);
+        QTest::keyClick(login->sifre, Qt::Key_Return);
+    }
+    // Waits until the attempt has ended: refused (button enabled again) or accepted.
+    bool attemptEnded()
+    {
+        return waitUntil([&] { return login->Button1->isEnabled() || login->result() == QDialog::Accepted; });
+    }
+    std::string settingsFile() const
+    {
+        std::ifstream in(AyarDosyasi().toStdString());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void open()
+    {
+        login = std::make_unique<Tgirisform>(nullptr, connection, identity);
+        login->show();
+    }
+
+    Connection connection;
+    TSonucBilgisi identity;
+    std::unique_ptr<Tgirisform> login;
+
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        connection.setParam("Port", std::to_string(port));
+    }
+    void TearDown() override
+    {
+        login.reset();
+        ClientFixture::TearDown();
+    }
+};
+
+TEST_F(LoginTest, EnterInAnEmptyFieldWarnsWithTheStandardBoxAndKeepsTheFields)
+{
+    open();
+    QTest::keyClick(login->adi, Qt::Key_Return);
+    QTest::keyClicks(login->adi, QStringLiteral("bayi"));
+    QTest::keyClick(login->adi, Qt::Key_Return);
+    EXPECT_TRUE(login->sifre->hasFocus() || QApplication::focusWidget() == nullptr);
+    login->sifre->setText(QStringLiteral("   "));
+    QTest::keyClick(login->sifre, Qt::Key_Return);
+
+    const auto shown = messages.messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Lütfen kullanıcı adını giriniz !"));
+    EXPECT_EQ(shown[1].text, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"));
+    EXPECT_TRUE(shown[0].standardBox && shown[1].standardBox);
+    EXPECT_EQ(login->adi->text(), QStringLiteral("BAYI")); // typed in lower case, kept in upper case
+    EXPECT_TRUE(login->Button1->isEnabled());
+    EXPECT_EQ(login->Button1->text(), QStringLiteral("Giriş"));
+}
+
+TEST_F(LoginTest, ADealerWithTheRightNameAndPasswordIsLetIn)
+{
+    open();
+    typeAndEnter(QStringLiteral("bayi"), QStringLiteral("bayi123"));
+    ASSERT_TRUE(attemptEnded());
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(identity.ADI(), "BAYI");
+    EXPECT_EQ(identity.AKTIF(), 1);
+    EXPECT_EQ(identity.Disip(), "127.0.0.1");
+    EXPECT_EQ(identity.BILGISAYARID(), "PC-BAYI");
+    EXPECT_EQ(connection.param("HostName"), "127.0.0.1"); // public addresses equal: the fallback
+    EXPECT_FALSE(connection.sessionToken().empty());
+    EXPECT_EQ(login->Button1->text(), QStringLiteral("Giriş!"));
+
+    // Remembered: the name in the file, the password only in the keychain.
+    const std::string file = settingsFile();
+    EXPECT_NE(file.find("[kullanici]"), std::string::npos);
+    EXPECT_NE(file.find("isim=BAYI"), std::string::npos);
+    EXPECT_NE(file.find("hatırla=1"), std::string::npos);
+    EXPECT_EQ(file.find("BAYI123"), std::string::npos);
+    EXPECT_EQ(keychain.read(QStringLiteral("BAYI")), QStringLiteral("BAYI123"));
+
+    // The session works for the next calls on the component the login filled.
+    TServerMethods1Client proxy(connection);
+    connection.Open();
+    EXPECT_EQ(proxy.SepetVer(identity.CARINO()).columnCount() > 0, true);
+}
+
+TEST_F(LoginTest, TheNextStartShowsTheRememberedNameAndPassword)
+{
+    AyarYaz(QStringLiteral("BAYI"), QStringLiteral("BAYI123"), true);
+    open();
+    EXPECT_EQ(login->adi->text(), QStringLiteral("BAYI"));
+    EXPECT_EQ(login->sifre->text(), QStringLiteral("BAYI123"));
+    login.reset();
+    AyarYaz(QStringLiteral("BAYI"), QStringLiteral("BAYI123"), false);
+    open();
+    EXPECT_FALSE(login->benihatirla->isChecked());
+    EXPECT_TRUE(login->adi->text().isEmpty());
+    EXPECT_TRUE(login->sifre->text().isEmpty());
+}
+
+// Each refusal: its message and kind, the window idle again, and whether the settings were written.
+struct Refusal {
+    const char* name;
+    const char* user;
+    const char* password;
+    const char* workstation;
+    enum { Nothing, StopWebStub, StopServer } arrange;
+    QString message;
+    int kind;
+    bool settingsWritten;
+};
+
+class LoginRefusalTest : public LoginTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(LoginRefusalTest, RefusesWithItsMessage)
+{
+    const Refusal& r = GetParam();
+    setComputerId(r.workstation);
+    if (r.arrange == Refusal::StopWebStub)
+        stopWebStub();
+    if (r.arrange == Refusal::StopServer)
+        stopServer();
+    open();
+    typeAndEnter(QString::fromUtf8(r.user), QString::fromUtf8(r.password));
+    ASSERT_TRUE(attemptEnded());
+    EXPECT_NE(login->result(), QDialog::Accepted);
+    const auto shown = messages.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, r.message);
+    EXPECT_EQ(shown[0].kind, r.kind);
+    EXPECT_EQ(shown[0].buttons, mbOKOnly);
+    EXPECT_TRUE(login->Button1->isEnabled());
+    EXPECT_EQ(std::filesystem::exists(AyarDosyasi().toStdString()), r.settingsWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FailureTable, LoginRefusalTest,
+    ::testing::Values(
+        Refusal{"LookupServiceDown", "BAYI", "BAYI123", "pc-bayi", Refusal::StopWebStub, AddressFailed, mtError, false},
+        Refusal{"ServerDown", "BAYI", "BAYI123", "pc-bayi", Refusal::StopServer, ServerFailed, mtError, false},
+        Refusal{"WrongPassword", "BAYI", "YANLIS", "pc-bayi", Refusal::Nothing, WrongLogin, mtWarning, false},
+        Refusal{"InactiveUser", "PASIF", "PASIF123", "pc-pasif", Refusal::Nothing, WrongLogin, mtWarning, true}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, ASecondAttemptKeepsTheServerAddressOnceFetched)
+{
+    stopServer();
+    open();
+    typeAndEnter(QStringLiteral("BAYI"), QStringLiteral("BAYI123"));
+    ASSERT_TRUE(attemptEnded());
+    EXPECT_EQ(SunucuAdresi(), "127.0.0.1");
+    setSunucuAdresi("127.0.0.2"); // a second fetch would answer 127.0.0.1 again
+    typeAndEnter(QStringLiteral("BAYI"), QStringLiteral("BAYI123"));
+    ASSERT_TRUE(attemptEnded());
+    EXPECT_EQ(SunucuAdresi(), "127.0.0.2");
+    EXPECT_EQ(connection.param("HostName"), "127.0.0.2");
+    EXPECT_EQ(messages.texts(), (std::vector<QString>{ServerFailed, ServerFailed}));
+}
+
+TEST_F(LoginTest, SalesRepresentativesContinueWithTheirOwnAccount)
+{
+    for (const char* user : {"TEMSILCI", "MUDUR"}) {
+        setComputerId("pc-" + QString::fromUtf8(user).toLower().toStdString());
+        login.reset();
+        open();
+        typeAndEnter(QString::fromUtf8(user), QString::fromUtf8(user) + QStringLiteral("123"));
+        ASSERT_TRUE(attemptEnded());
+        EXPECT_EQ(login->result(), QDialog::Accepted) << user;
+        EXPECT_TRUE(identity.MusteriTipi() == 1 || identity.MusteriTipi() == 2);
+    }
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+// Closes the next modal window that opens, after it has had `ms` milliseconds to work.
+void closeNextModal(int ms, std::function<void(QWidget*)> look = nullptr)
+{
+    QTimer::singleShot(ms, [look] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            closeNextModal(50, look);
+            return;
+        }
+        if (look)
+            look(modal);
+        modal->close();
+    });
+}
+
+TEST_F(LoginTest, AnotherPublishedVersionOpensTheUpdateWindowAndTheLoginGoesOn)
+{
+    publishVersion(16);
+    QString title;
+    closeNextModal(300, [&](QWidget* w) { title = w->windowTitle(); });
+    open();
+    typeAndEnter(QStringLiteral("BAYI"), QStringLiteral("BAYI123"));
+    ASSERT_TRUE(attemptEnded());
+    EXPECT_EQ(title, QStringLiteral("Dosya İndir"));
+    EXPECT_EQ(identity.Version(), 16);
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+}
+
+using LoginDeathTest = LoginTest;
+
+TEST_F(LoginDeathTest, AnUnknownWorkstationGetsTheRequestWindowAndThenTheProcessEnds)
+{
+    EXPECT_EXIT(
+        {
+            setComputerId("pc-unknown");
+            closeNextModal(200, [](QWidget* w) { std::fprintf(stderr, "window: %s\n", qPrintable(w->windowTitle())); });
+            open();
+            typeAndEnter(QStringLiteral("BAYI"), QStringLiteral("BAYI123"));
+            attemptEnded();
+            std::exit(3); // only reached when the process was not ended
+        },
+        ::testing::ExitedWithCode(0), "window: B2B İstek Formu");
+}
+
+TEST_F(LoginDeathTest, VazgecEndsTheProcess)
+{
+    EXPECT_EXIT(
+        {
+            open();
+            QTest::mouseClick(login->Button2, Qt::LeftButton);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+} // namespace zelvan::testing

@@ -1,0 +1,54 @@
+#pragma once
+#include "app/PasswordStore.h"
+#include "remote/Clock.h"
+#include "server/web/WebStub.h"
+#include "tests/client/MessageRecorder.h"
+#include "tests/server/ServerFixture.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zelvan::testing {
+
+// Counts the pauses of the connection check and the look-up instead of waiting.
+class CountingClock : public Clock {
+public:
+    void sleepFor(std::chrono::milliseconds) override { ++pauses; }
+    std::atomic<int> pauses{0};
+};
+
+// The client's world around the real server: the web stub as look-up service and web site, the build
+// settings pointing at both, a home folder of its own (settings file, documents), a fake system tree
+// whose first disk reports `computerId`, an in-memory keychain, pauses counted instead of waited, and
+// every message answered by the recorder.
+class ClientFixture : public ServerFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The computer ID the workstation reports from now on.
+    void setComputerId(const std::string& id);
+    // The look-up service and web site stop answering.
+    void stopWebStub();
+    // Publishes a client version the server then announces (its setup file is not meant to run).
+    void publishVersion(int version);
+    // Processes events until `done` holds; false after about `ms` milliseconds.
+    static bool waitUntil(const std::function<bool()>& done, int ms = 20000);
+
+    std::filesystem::path home;
+    std::uint16_t webPort = 0;
+    MessageRecorder messages;
+    CountingClock pauses;
+    MemoryPasswordStore keychain;
+
+private:
+    std::unique_ptr<server::WebStub> web_;
+    Clock* previousClock_ = nullptr;
+};
+
+} // namespace zelvan::testing
