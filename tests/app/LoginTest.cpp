@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ServerDown", "BAYI", "BAYI123", "pc-bayi", Refusal::StopServer, ServerFailed, mtError, false},
         Refusal{"WrongPassword", "BAYI", "YANLIS", "pc-bayi", Refusal::Nothing, WrongLogin, mtWarning, false},
         Refusal{"InactiveUser", "PASIF", "PASIF123", "pc-pasif", Refusal::Nothing, WrongLogin, mtWarning, true}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
 
 TEST_F(LoginTest, ASecondAttemptKeepsTheServerAddressOnceFetched)
 {

@@ -27,12 +27,6 @@
 #include <optional>
 #include <random>
 
-// Readable texts in failure messages; found by argument-dependent look-up in QString's namespace.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace zelvan::testing {
 namespace {
 

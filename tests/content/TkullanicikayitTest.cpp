@@ -20,14 +20,6 @@
 #include <fstream>
 #include <random>
 
-// Failures show texts, not code units.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace zelvan::testing {
 namespace {
 

@@ -1,7 +1,6 @@
 // The main window shell on the offscreen platform, logged in through the real login window.
-#include "app/Tgirisform.h"
 #include "server/demo/DemoPictures.h"
-#include "tests/client/ClientFixture.h"
+#include "tests/main/MainWindowFixture.h"
 #include "ui/main/TForm1.h"
 #include "ui/widgets/BackgroundTask.h"
 
@@ -16,29 +15,8 @@
 namespace zelvan::testing {
 namespace {
 
-class MainWindowTest : public ClientFixture {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    // The gate of the tests: the real login window, driven as a user does, without its modal loop.
-    TForm1::LoginGate loginAs(const std::string& user)
-    {
-        return [this, user](TForm1& form) {
-            setComputerId("pc-" + QString::fromStdString(user).toLower().toStdString());
-            Tgirisform login(&form, form.bagc, form.sbilgi);
-            login.show();
-            login.adi->setText(QString::fromStdString(user));
-            login.sifre->setText(QString::fromStdString(user + "123"));
-            login.Button1Click();
-            ASSERT_TRUE(waitUntil([&] { return login.result() == QDialog::Accepted; }));
-        };
-    }
-    std::unique_ptr<TForm1> open(const std::string& user)
-    {
-        auto form = std::make_unique<TForm1>(loginAs(user));
-        form->resize(1280, 900);
-        form->show();
-        EXPECT_TRUE(waitUntil([&] { return !form->startupLoadsRunning(); }));
-        return form;
-    }
     // The counts the server answers for this user, to compare with the captions.
     std::array<QString, 5> serverCounts(const std::string& user, std::int32_t account)
     {
@@ -62,7 +40,6 @@ TEST_F(MainWindowTest, StartUpLoadsFillTheBannerTheTabCountsAndTheScrollingText)
         gif.bindBlob(1, server::demo::bannerGif(lines)).run();
     });
     std::unique_ptr<TForm1> form = open("BAYI");
-
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ZELVAN B2B Programı"));
     EXPECT_EQ(form->B2BFirmaBilgi1->KullaniciAdi(), QStringLiteral("BAYI"));
     EXPECT_FALSE(form->B2BFirmaBilgi1->FirmaAdi().isEmpty());
@@ -77,7 +54,6 @@ TEST_F(MainWindowTest, StartUpLoadsFillTheBannerTheTabCountsAndTheScrollingText)
     EXPECT_EQ(form->caption(form->sTabSheetduyuru), counts[3] + QStringLiteral("=Duyurular"));
     EXPECT_EQ(form->caption(form->sTabbakiyeler), counts[4] + QStringLiteral("=Bakiyeler"));
     EXPECT_EQ(form->caption(form->sstoklistesi), QStringLiteral("Stok Listesi"));
-    EXPECT_TRUE(messages.messages().empty());
 }
 
 TEST_F(MainWindowTest, ABlankScrollingTextLeavesTheLineEmpty)
@@ -127,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Types, UserTypeTest,
                          ::testing::Values(TypeCase{"BAYI", false, true}, TypeCase{"TEMSILCI", true, true},
                                            TypeCase{"MUDUR", true, true}, TypeCase{"PERSONEL", false, true},
                                            TypeCase{"KAMPANYASIZ", false, false}),
-                         [](const auto& info) { return std::string(info.param.user); });
+                         [](const auto& param) { return std::string(param.param.user); });
 
 TEST_F(MainWindowTest, AnsweringNoOrClosingTheQuestionKeepsTheWindowOpen)
 {

@@ -663,6 +663,7 @@ protected:
     }
 
     // Logs in and binds the workstation; "" when refused, else the name the server answers.
+    // The name of the active user the login lets in, or empty.
     std::string loginAs(const std::string& user, const std::string& password, const std::string& computer)
     {
         auto c = settings();
@@ -670,7 +671,7 @@ protected:
         c->Open();
         TServerMethods1Client proxy(*c);
         const TSonucBilgisi* r = proxy.BuyukGetir(computer);
-        return r ? r->ADI() : "";
+        return r && r->AKTIF() == 1 ? r->ADI() : "";
     }
 
     std::int64_t number(const std::string& sql)

@@ -1,15 +1,333 @@
 #include "ui/main/BasketScreen.h"
 
+#include "ui/main/BasketColumns.h"
+#include "ui/main/BasketTotals.h"
+#include "ui/main/GridFitting.h"
+#include "ui/main/OrderForm.h"
+#include "ui/main/ReportedCalls.h"
 #include "ui/main/TForm1.h"
+#include "ui/main/Tstokayarinti.h"
+#include "ui/widgets/DataGrid.h"
+#include "workstation/MessageDialog.h"
+#include "workstation/NumberFormat.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace zelvan {
 
-BasketScreen::BasketScreen(TForm1& form) : QObject(&form), form_(form) {}
+namespace {
+
+std::size_t column(const LocalTable& table, std::string_view name)
+{
+    return static_cast<std::size_t>(table.columnIndex(name));
+}
+
+// The totals, label beside value; the values show their design captions until the first computation.
+struct TotalRow {
+    QLabel* BasketScreen::*value;
+    const char* name;
+    const char* label;
+    const char* designCaption;
+    bool bold;
+};
+constexpr TotalRow Totals[] = {
+    {&BasketScreen::aratoplaml, "aratoplaml", "Toplam:", "Aratoplam:", false},
+    {&BasketScreen::indiriml, "indiriml", "İndirim Toplam:", "İndirim Toplam:", false},
+    {&BasketScreen::nettutarl, "nettutarl", "Ara Toplam:", "İndirim Toplam:", false},
+    {&BasketScreen::vergil, "vergil", "Vergi:", "Vergi:", false},
+    {&BasketScreen::geneltoplaml, "geneltoplaml", "Genel Toplam:", "Genel Toplam:", true},
+};
+
+constexpr int RowHeight = 40;
+
+QPushButton* button(const char* caption, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+BasketScreen::BasketScreen(TForm1& form) : QObject(&form), form_(form)
+{
+    QWidget* page = form_.ssepet;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    cxGrid2 = new DataGrid(basketColumns(), page);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGrid2->setTable(&form_.sepet);
+    cxGrid2->setRowHeight(RowHeight);
+    cxGrid2->setHeaderHeight(RowHeight);
+    cxGrid2->setSummaries({
+        {"VERILISTARIHI", SummaryKind::Count, ""},
+        {"MIKTAR", SummaryKind::Sum, "MIKTAR"},
+        {"NETTUTAR", SummaryKind::Sum, "NETTUTAR"},
+    });
+    buildMenu();
+    cxGrid2->setContextMenu(PopupMenu1);
+    cxGrid2->installEventFilter(this);
+    layout->addWidget(cxGrid2, 1);
+
+    panelsec = new QWidget(page);
+    panelsec->setObjectName(QStringLiteral("panelsec"));
+    auto* marks = new QHBoxLayout(panelsec);
+    marks->setContentsMargins(0, 0, 0, 0);
+    Button4 = button("Hepsini Seç", "Button4", panelsec);
+    Button5 = button("Seçimleri Kaldır", "Button5", panelsec);
+    marks->addWidget(Button4);
+    marks->addWidget(Button5);
+    marks->addStretch();
+    layout->addWidget(panelsec);
+
+    auto* lower = new QWidget(page);
+    lower->setObjectName(QStringLiteral("Panel4"));
+    auto* row = new QHBoxLayout(lower);
+    row->setContentsMargins(0, 0, 0, 0);
+    QWidget* totals = buildTotals(lower);
+    orderForm = new OrderForm(form_, *geneltoplaml, lower, row);
+    row->addWidget(totals);
+    auto* actions = new QVBoxLayout;
+    Button2 = button("Excel Kaydet", "Button2", lower);
+    for (QPushButton* b : {orderForm->Button1, Button2}) {
+        b->setMinimumSize(130, 40);
+        actions->addWidget(b);
+    }
+    actions->addStretch();
+    row->addLayout(actions);
+    lower->setFixedHeight(170);
+    layout->addWidget(lower);
+
+    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, &BasketScreen::Deitir1Click);
+    connect(Button4, &QPushButton::clicked, this, &BasketScreen::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &BasketScreen::Button5Click);
+    connect(Button2, &QPushButton::clicked, this, &BasketScreen::Button2Click);
+    connect(form_.sPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (form_.sPageControl1->widget(index) == form_.ssepet)
+            ssepetShow();
+    });
+}
 
 BasketScreen::~BasketScreen() = default;
 
-void BasketScreen::adaptToUserType(int) {}
+void BasketScreen::buildMenu()
+{
+    PopupMenu1 = new QMenu(cxGrid2);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Deitir1 = PopupMenu1->addAction(QStringLiteral("Satır Değiştir"));
+    Deitir1->setObjectName(QStringLiteral("Deitir1"));
+    PopupMenu1->addSeparator();
+    SatrSil1 = PopupMenu1->addAction(QStringLiteral("Satır Sil"));
+    SatrSil1->setObjectName(QStringLiteral("SatrSil1"));
+    PopupMenu1->addSeparator();
+    HepsiniSil1 = PopupMenu1->addAction(QStringLiteral("Hepsini Sil"));
+    HepsiniSil1->setObjectName(QStringLiteral("HepsiniSil1"));
+    connect(Deitir1, &QAction::triggered, this, &BasketScreen::Deitir1Click);
+    connect(SatrSil1, &QAction::triggered, this, &BasketScreen::SatrSil1Click);
+    connect(HepsiniSil1, &QAction::triggered, this, &BasketScreen::HepsiniSil1Click);
+}
 
-void BasketScreen::SepetGetir() {}
+QWidget* BasketScreen::buildTotals(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("panelToplam"));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(8, 4, 8, 4);
+    int line = 0;
+    for (const TotalRow& t : Totals) {
+        auto* label = new QLabel(QString::fromUtf8(t.label), panel);
+        auto* value = new QLabel(QString::fromUtf8(t.designCaption), panel);
+        value->setObjectName(QString::fromLatin1(t.name));
+        value->setMinimumWidth(120);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (t.bold) {
+            QFont font = value->font();
+            font.setBold(true);
+            label->setFont(font);
+            value->setFont(font);
+        }
+        grid->addWidget(label, line, 0);
+        grid->addWidget(value, line, 1);
+        this->*t.value = value;
+        ++line;
+    }
+    grid->setRowStretch(line, 1);
+    return panel;
+}
+
+void BasketScreen::adaptToUserType(int type)
+{
+    switch (type) {
+    case 1:
+    case 2:
+        cxGrid2->setColumnVisible("KALAN", true);
+        cxGrid2->setColumnOffered("KALAN", true);
+        break;
+    case 3:
+        cxGrid2->setColumnVisible("DURUM", false);
+        cxGrid2->setColumnOffered("DURUM", false);
+        break;
+    default:
+        break;
+    }
+}
+
+bool BasketScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cxGrid2 && event->type() == QEvent::Resize && cxGrid2->isEnabled())
+        SutunlariOranla(*cxGrid2);
+    return QObject::eventFilter(watched, event);
+}
+
+void BasketScreen::ssepetShow()
+{
+    SepetGetir();
+    orderForm->TeslimKargoGetir();
+}
+
+void BasketScreen::SepetGetir()
+{
+    const bool loaded = loadOnClone(form_.bagc, [&](TServerMethods1Client& proxy) {
+        LocalTable& answer = proxy.SepetVer(form_.sbilgi.CARINO());
+        checkBasketAnswer(answer);
+        // The grid reads nothing while the rows are replaced.
+        struct Reattach {
+            DataGrid& grid;
+            ~Reattach() { grid.attach(); }
+        };
+        cxGrid2->detach();
+        const Reattach reattach{*cxGrid2};
+        form_.sepet = std::move(answer);
+        SayiBicimle(form_.sepet);
+    });
+    if (!loaded)
+        return;
+    form_.setCaption(form_.ssepet, QString::number(form_.sepet.rowCount()) + QStringLiteral("=Sepet"));
+    SepetToplamHesapla();
+}
+
+void BasketScreen::SepetToplamHesapla()
+{
+    const SepetToplamlari t = sepetToplamlari(form_.sepet);
+    const auto show = [](QLabel* label, double value) { label->setText(formatDisplay(value, MoneyDisplayFormat)); };
+    show(aratoplaml, t.toplam);
+    show(indiriml, t.indirim);
+    show(vergil, t.vergi);
+    show(nettutarl, t.araToplam);
+    show(geneltoplaml, t.genelToplam);
+}
+
+bool BasketScreen::SecimGonder(std::int32_t sirano, std::int32_t secim)
+{
+    return callOnClone(form_.bagc, 1,
+                       [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
+}
+
+void BasketScreen::mark(std::size_t row, std::int32_t secim)
+{
+    LocalTable& sepet = form_.sepet;
+    sepet.setRecNo(row);
+    sepet.edit();
+    sepet.setFieldValue("SEC", std::int64_t{secim});
+    sepet.post();
+    // A mark the server did not store stays changed here until the next load.
+    SecimGonder(static_cast<std::int32_t>(sepet.integer(row, column(sepet, "SIRANO"))), secim);
+}
+
+void BasketScreen::markAll(std::int32_t secim)
+{
+    for (std::size_t row = 0; row < form_.sepet.rowCount(); ++row)
+        mark(row, secim);
+    cxGrid2->refresh();
+    SepetToplamHesapla();
+    if (form_.araedit->isEnabled()) {
+        form_.araedit->selectAll();
+        form_.araedit->setFocus();
+    }
+}
+
+void BasketScreen::Button4Click()
+{
+    markAll(1);
+}
+
+void BasketScreen::Button5Click()
+{
+    markAll(0);
+}
+
+std::optional<std::int32_t> BasketScreen::focusedLine()
+{
+    LocalTable& sepet = form_.sepet;
+    const std::size_t row = cxGrid2->focusedTableRow();
+    if (row == LocalTable::NoRow || row >= sepet.rowCount())
+        return std::nullopt;
+    const std::int64_t sirano = sepet.integer(row, column(sepet, "SIRANO"));
+    sepet.locate("SIRANO", sirano);
+    return static_cast<std::int32_t>(sirano);
+}
+
+void BasketScreen::Deitir1Click()
+{
+    const std::optional<std::int32_t> sirano = focusedLine();
+    if (!sirano)
+        return;
+    if (cxGrid2->focusedColumn() != "SEC") {
+        SatirDuzenle(form_, *sirano);
+        return;
+    }
+    const std::size_t row = form_.sepet.recNo();
+    mark(row, form_.sepet.integer(row, column(form_.sepet, "SEC")) == 0 ? 1 : 0);
+    cxGrid2->refresh();
+    SepetToplamHesapla();
+}
+
+void BasketScreen::SatrSil1Click()
+{
+    const std::optional<std::int32_t> sirano = focusedLine();
+    if (!sirano)
+        return;
+    const LocalTable& sepet = form_.sepet;
+    const std::size_t row = sepet.recNo();
+    const std::string note = std::string(sepet.text(row, column(sepet, "BARKOD"))) + "-"
+                             + std::string(sepet.text(row, column(sepet, "STOKADI")));
+    if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes)
+        return;
+    const bool deleted = callReported(form_.bagc, [&](TServerMethods1Client& proxy) {
+        proxy.SepetSatirSil(copyOf(form_.sbilgi), *sirano, note);
+    });
+    if (!deleted)
+        return;
+    SepetGetir();
+    MesajGoster(QStringLiteral("Satır silindi !"), mtInformation, mbOKOnly, mbOK);
+}
+
+void BasketScreen::HepsiniSil1Click()
+{
+    if (!TabloDoluMu(form_.sepet))
+        return;
+    // Only "Evet" empties the basket: closing the question is no consent.
+    if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes)
+        return;
+    const bool emptied = callReported(
+        form_.bagc, [&](TServerMethods1Client& proxy) { proxy.SepetHepsiniSil(copyOf(form_.sbilgi)); });
+    if (!emptied)
+        return;
+    MesajGoster(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKOnly, mbOK);
+    SepetGetir();
+}
+
+void BasketScreen::Button2Click()
+{
+    ExcelKaydet(&form_, *cxGrid2);
+}
 
 } // namespace zelvan

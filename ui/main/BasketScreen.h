@@ -1,21 +1,74 @@
 #pragma once
 #include <QObject>
 
+#include <cstdint>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QWidget;
+
 namespace zelvan {
 
+class DataGrid;
+class OrderForm;
 class TForm1;
 
-// The basket tab: the grid of `sepet`, the marks, the totals and the order form below it.
+// The basket tab: the grid of `sepet`, the marks, the totals and the order form below it. Every
+// operation runs on the user-interface thread and reloads `sepet` from the server after a change.
 class BasketScreen : public QObject {
     Q_OBJECT
 public:
     explicit BasketScreen(TForm1& form);
     ~BasketScreen() override;
     void adaptToUserType(int type);
+
+    // The tab was shown: the basket, then the delivery and cargo lists.
+    void ssepetShow();
     // Reloads `sepet` from the server, writes the tab caption and the totals.
     void SepetGetir();
+    // The five totals of the marked lines into their labels.
+    void SepetToplamHesapla();
+    // Stores the mark of one line on the server; false when it could not.
+    bool SecimGonder(std::int32_t sirano, std::int32_t secim);
+
+    void Button4Click();     // "Hepsini Seç"
+    void Button5Click();     // "Seçimleri Kaldır"
+    void Deitir1Click();     // "Satır Değiştir", and a double-click on the grid
+    void SatrSil1Click();    // "Satır Sil"
+    void HepsiniSil1Click(); // "Hepsini Sil"
+    void Button2Click();     // "Excel Kaydet"
+
+    DataGrid* cxGrid2 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Deitir1 = nullptr;
+    QAction* SatrSil1 = nullptr;
+    QAction* HepsiniSil1 = nullptr;
+    QWidget* panelsec = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QLabel* aratoplaml = nullptr;
+    QLabel* indiriml = nullptr;
+    QLabel* nettutarl = nullptr;
+    QLabel* vergil = nullptr;
+    QLabel* geneltoplaml = nullptr;
+    OrderForm* orderForm = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenu();
+    QWidget* buildTotals(QWidget* parent);
+    void markAll(std::int32_t secim);
+    // Sets the mark of table row `row` locally, then stores it on the server.
+    void mark(std::size_t row, std::int32_t secim);
+    // The SIRANO of the focused line, with `sepet` positioned on that line; none when no line is focused.
+    std::optional<std::int32_t> focusedLine();
+
     TForm1& form_;
 };
 

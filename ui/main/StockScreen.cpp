@@ -1,13 +1,257 @@
 #include "ui/main/StockScreen.h"
 
+#include "remote/CallVariants.h"
+#include "ui/main/SearchLetters.h"
+#include "ui/main/StockGrid.h"
 #include "ui/main/TForm1.h"
+#include "ui/main/Tstokayarinti.h"
+#include "ui/widgets/ColumnFitting.h"
+#include "ui/widgets/DataGrid.h"
+#include "workstation/MessageDialog.h"
+#include "workstation/NumberFormat.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
+#include <memory>
 
 namespace zelvan {
 
-StockScreen::StockScreen(TForm1& form) : QObject(&form), form_(form) {}
+namespace {
+
+const QString Title = QStringLiteral("Stok Listesi");
+
+constexpr int WideRowHeight = 60;
+constexpr int NarrowRowHeight = 100;
+
+// Columns the narrow layout gives a fixed width after the fitting; the price cell's comes from the
+// scroll bar's extent.
+struct FixedWidth {
+    std::string_view column;
+    int width;
+};
+constexpr std::array<FixedWidth, 4> NarrowWidths{{{"OEM1", 80}, {"OEM2", 70}, {"OEM3", 70}, {"OZELKOD", 60}}};
+constexpr int PriceCellWidth = 150;
+
+// Quantities only representatives may see; the campaign columns users without campaigns may not.
+constexpr std::array<std::string_view, 3> QuantityColumns{"KALAN", "ALINANSIPARIS", "VERILENSIPARIS"};
+constexpr std::array<std::string_view, 2> CampaignColumns{"K", "KAMPFIYAT"};
+
+} // namespace
+
+StockScreen::StockScreen(TForm1& form) : QObject(&form), form_(form)
+{
+    QLineEdit* araedit = form_.araedit;
+    QFont font = araedit->font();
+    font.setPixelSize(20);
+    araedit->setFont(font);
+    araedit->setValidator(new UpperCaseValidator(araedit));
+    araedit->installEventFilter(this);
+    connect(form_.SpeedButton2, &QToolButton::clicked, this, &StockScreen::SpeedButton2Click);
+    connect(form_.SpeedButton1, &QToolButton::clicked, this, &StockScreen::SpeedButton1Click);
+    buildGrid();
+}
 
 StockScreen::~StockScreen() = default;
 
-void StockScreen::adaptToUserType(int) {}
+void StockScreen::buildGrid()
+{
+    cxGrid1 = new DataGrid(stockGridColumns(), form_.sstoklistesi);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setHeaderHeight(40);
+    cxGrid1->setRowHeight(40);
+    cxGrid1->setSummaries({{"OEM1", SummaryKind::Count, {}}});
+    cxGrid1->setTable(&form_.stok);
+    cxGrid1->installEventFilter(this);
+    auto* layout = new QVBoxLayout(form_.sstoklistesi);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cxGrid1);
+
+    popstok = new QMenu(cxGrid1);
+    popstok->setObjectName(QStringLiteral("popstok"));
+    S2 = popstok->addAction(QStringLiteral("Sepete Ekle"));
+    popstok->addSeparator();
+    B1 = popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
+    popstok->addSeparator();
+    s3 = popstok->addAction(QStringLiteral("Siparişleri Göster"));
+    connect(S2, &QAction::triggered, this, &StockScreen::S2Click);
+    connect(B1, &QAction::triggered, this, &StockScreen::B1Click);
+    connect(s3, &QAction::triggered, this, &StockScreen::s3Click);
+    cxGrid1->setContextMenu(popstok);
+    connect(cxGrid1, &DataGrid::rowDoubleClicked, this, [this](std::size_t) { S2Click(); });
+}
+
+void StockScreen::adaptToUserType(int type)
+{
+    if (type == 1 || type == 2) {
+        for (std::string_view column : QuantityColumns) {
+            cxGrid1->setColumnOffered(column, true);
+            cxGrid1->setColumnVisible(column, true);
+        }
+    } else if (type == 4) {
+        campaignWithdrawn_ = true;
+        for (std::string_view column : CampaignColumns) {
+            cxGrid1->setColumnVisible(column, false);
+            cxGrid1->setColumnOffered(column, false);
+        }
+    }
+}
+
+bool StockScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cxGrid1 && event->type() == QEvent::Resize) {
+        // No re-layout while a search fills the table.
+        if (form_.araedit->isEnabled())
+            StokIzgarasiniDuzenle();
+        return false;
+    }
+    if (watched != form_.araedit || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    // araeditKeyPress: Enter searches; Turkish letters go in as their Latin letters.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        Ara();
+        return true;
+    }
+    const QString typed = key->text();
+    if (typed.size() == 1 && AramaHarfi(typed.front()) != typed.front()) {
+        form_.araedit->insert(QString(AramaHarfi(typed.front())));
+        return true;
+    }
+    return false;
+}
+
+void StockScreen::SpeedButton2Click()
+{
+    if (form_.araedit->isEnabled())
+        Ara();
+}
+
+void StockScreen::Ara()
+{
+    form_.sPageControl1->setCurrentWidget(form_.sstoklistesi);
+    const QString text = form_.araedit->text();
+    if (text.trimmed().size() < 3) {
+        MesajGoster(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtWarning, mbOKOnly, mbOK);
+        return;
+    }
+    if (search_.running())
+        return;
+    form_.araedit->setEnabled(false);
+    form_.gifstokara->start();
+    cxGrid1->detach();
+    cxGrid1->clearFilters();
+    // The worker gets its own clone and copy, and fills a table of its own: `stok` changes only on
+    // this thread, in the finishing step.
+    std::shared_ptr<const Connection> clone = form_.bagc.Clone();
+    auto identity = std::make_shared<const TSonucBilgisi>(form_.sbilgi);
+    auto rows = std::make_shared<LocalTable>();
+    const std::string kod = text.toStdString();
+    search_.start(
+        this, [clone, identity, rows, kod] { return StokListesiGetir(*clone, *identity, kod, *rows); },
+        [this, rows](bool hata) { finishSearch(hata, std::move(*rows)); });
+}
+
+bool StockScreen::StokListesiGetir(const Connection& bagc, const TSonucBilgisi& bilgi, const std::string& kod,
+                                   LocalTable& into)
+{
+    return !callOnClone(bagc, 0, [&](TServerMethods1Client& proxy) {
+        into = std::move(proxy.StokAraPelto(kod, copyOf(bilgi)));
+        SayiBicimle(into);
+    });
+}
+
+void StockScreen::finishSearch(bool hata, LocalTable rows)
+{
+    if (hata) {
+        form_.stok.emptyRows();
+        form_.setCaption(form_.sstoklistesi, Title);
+    } else {
+        form_.stok = std::move(rows);
+        form_.setCaption(form_.sstoklistesi, QString::number(form_.stok.rowCount()) + QLatin1Char('=') + Title);
+    }
+    form_.araedit->setEnabled(true);
+    cxGrid1->attach();
+    form_.araedit->selectAll();
+    form_.araedit->setFocus();
+    form_.gifstokara->stop();
+    if (hata)
+        MesajGoster(QString::fromUtf8(ConnectionFailedText.data(), static_cast<qsizetype>(ConnectionFailedText.size())),
+                    mtError, mbOKOnly, mbOK);
+    StokIzgarasiniDuzenle();
+}
+
+void StockScreen::showTable()
+{
+    cxGrid1->detach();
+    cxGrid1->attach();
+}
+
+void StockScreen::SpeedButton1Click()
+{
+    if (!form_.araedit->isEnabled())
+        return;
+    if (form_.stok.columnCount() > 0) {
+        form_.stok.emptyRows();
+        showTable();
+        form_.setCaption(form_.sstoklistesi, Title);
+    }
+    form_.sPageControl1->setCurrentWidget(form_.sstoklistesi);
+    cxGrid1->clearFilters();
+    form_.araedit->clear();
+    form_.araedit->selectAll();
+    form_.araedit->setFocus();
+}
+
+void StockScreen::StokIzgarasiniDuzenle()
+{
+    const bool wide = wideScreen(form_.width());
+    cxGrid1->setUpdatesEnabled(false);
+    for (std::string_view column : PriceColumns)
+        cxGrid1->setColumnVisible(column, wide && !(campaignWithdrawn_ && column == "KAMPFIYAT"));
+    cxGrid1->setColumnVisible(FiyatBilgisi, !wide);
+    cxGrid1->setRowHeight(wide ? WideRowHeight : NarrowRowHeight);
+    const int h = cxGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, cxGrid1);
+    cxGrid1->fitByWeight(cxGrid1->width() - h - 10);
+    if (!wide) {
+        for (const FixedWidth& fixed : NarrowWidths)
+            cxGrid1->setColumnWidth(fixed.column, fixed.width);
+        cxGrid1->setColumnWidth(FiyatBilgisi, PriceCellWidth - h);
+    }
+    cxGrid1->setUpdatesEnabled(true);
+}
+
+void StockScreen::S2Click()
+{
+    LocalTable& stok = form_.stok;
+    const std::size_t row = cxGrid1->focusedTableRow();
+    const int key = stok.columnIndex("STOK_STOKNO");
+    if (row == LocalTable::NoRow || key < 0 || row >= stok.rowCount())
+        return;
+    const auto stokno = static_cast<std::int32_t>(std::llround(stok.number(row, static_cast<std::size_t>(key))));
+    stok.setRecNo(row);
+    if (form_.sepet.columnCount() == 0)
+        form_.SepetGetir();
+    LocalTable& sepet = form_.sepet;
+    const int line = sepet.columnIndex("SIRANO");
+    if (line >= 0 && sepet.columnIndex("STOKNO") >= 0 && sepet.locate("STOKNO", CellValue{std::int64_t{stokno}}))
+        SatirDuzenle(form_, static_cast<std::int32_t>(std::llround(sepet.number(sepet.recNo(), static_cast<std::size_t>(line)))));
+    else
+        StoktanEkle(form_, stokno);
+}
+
+void StockScreen::B1Click()
+{
+    // The open order balances window arrives with its screen; until then the entry opens nothing.
+}
+
+void StockScreen::s3Click()
+{
+    // The order movements window arrives with its screen; until then the entry opens nothing.
+}
 
 } // namespace zelvan

@@ -1,11 +1,23 @@
 #pragma once
+#include "ui/widgets/BackgroundTask.h"
+
 #include <QObject>
+
+#include <string>
+
+class QAction;
+class QMenu;
 
 namespace zelvan {
 
+class Connection;
+class DataGrid;
+class LocalTable;
 class TForm1;
+class TSonucBilgisi;
 
-// The stock list: the search bar's search, the grid of `stok` in the tab "Stok Listesi", its layout.
+// The stock list: the search bar's search, the grid of `stok` in the tab "Stok Listesi", its layout,
+// and the way from a row into the item entry dialog.
 class StockScreen : public QObject {
     Q_OBJECT
 public:
@@ -13,8 +25,46 @@ public:
     ~StockScreen() override;
     void adaptToUserType(int type);
 
+    DataGrid* cxGrid1 = nullptr;
+    QMenu* popstok = nullptr;
+    QAction* S2 = nullptr; // "Sepete Ekle"
+    QAction* B1 = nullptr; // "Sipariş Bakiyeleriniz"
+    QAction* s3 = nullptr; // "Siparişleri Göster"
+
+    // "Ara": the search, when the search box is enabled (other screens put a text into the box and
+    // call this).
+    void SpeedButton2Click();
+    // "Temizle": empties the list and the search box, when the search box is enabled.
+    void SpeedButton1Click();
+    bool searching() const noexcept { return search_.running(); }
+
+    // Shows the separate price columns or the combined price cell by the main window's width and
+    // shares the grid's width among the visible columns by weight.
+    void StokIzgarasiniDuzenle();
+
+    // Double-click and "Sepete Ekle": the item entry dialog for the focused row, on the basket line
+    // that already holds the part when there is one.
+    void S2Click();
+    void B1Click();
+    void s3Click();
+
+    // The search's load, run on a worker: the rows found for `kod` into `into`; true on failure.
+    static bool StokListesiGetir(const Connection& bagc, const TSonucBilgisi& bilgi, const std::string& kod,
+                                 LocalTable& into);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildGrid();
+    void Ara();
+    void finishSearch(bool hata, LocalTable rows);
+    void showTable();
+
     TForm1& form_;
+    BackgroundLoad search_;
+    // Users without campaigns never see the campaign price, whatever the layout.
+    bool campaignWithdrawn_ = false;
 };
 
 } // namespace zelvan

@@ -152,11 +152,17 @@ void TForm1::buildHeader(QWidget* parent)
     RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
     RxGIFAnimator1->setAlignment(Qt::AlignCenter);
     RxGIFAnimator1->setPixmap(defaultBanner());
+    // The picture may be cut, but never holds the window wider than the screen.
+    RxGIFAnimator1->setMinimumWidth(1);
+    RxGIFAnimator1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     Genelmenu = new QMenu(this);
     Genelmenu->setObjectName(QStringLiteral("Genelmenu"));
     QAction* passwordRequest = nullptr;
-    Genelmenu->addAction(QStringLiteral("Mail Gönder"))->setObjectName(QStringLiteral("M1"));
+    // The general mail window comes with the request windows of the menu; until then its entry is off.
+    QAction* mail = Genelmenu->addAction(QStringLiteral("Mail Gönder"));
+    mail->setObjectName(QStringLiteral("M1"));
+    mail->setEnabled(false);
     Genelmenu->addSeparator();
     passwordRequest = Genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği"));
     passwordRequest->setObjectName(QStringLiteral("N4"));

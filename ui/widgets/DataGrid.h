@@ -36,19 +36,19 @@ enum class CellKind {
 };
 
 struct GridColumn {
-    std::string field; // column of the local table; empty for a column bound to nothing
-    QString caption;   // header text; empty for columns without a caption
-    int weight = 1;    // 0..3, for fitting by weight
+    std::string field{};   // column of the local table; empty for a column bound to nothing
+    QString caption{};     // header text; empty for columns without a caption
+    int weight = 1;        // 0..3, for fitting by weight
     ColumnVisibility visibility = ColumnVisibility::Shown;
     CellKind kind = CellKind::Text;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // IconByValue: the picture for a cell's whole-number value; a null pixmap shows nothing.
-    std::function<QPixmap(std::int64_t value)> icon;
+    std::function<QPixmap(std::int64_t value)> icon{};
     // CustomDrawn: paints the cell of table row `row`; `option.rect` is the cell, `option.state` tells selection.
     std::function<void(QPainter& painter, const QStyleOptionViewItem& option, const LocalTable& table, std::size_t row)>
-        draw;
+        draw{};
     // Name to address a column bound to nothing (e.g. "FiyatBilgisi"); defaults to `field`.
-    std::string key;
+    std::string key{};
 };
 
 enum class SummaryKind { Count, Sum };
@@ -56,9 +56,9 @@ enum class SummaryKind { Count, Sum };
 // A footer value shown under the column `underColumn` (a column key): the number of shown rows or the
 // sum of `field` over the shown rows, in the display format of `field`.
 struct FooterSummary {
-    std::string underColumn;
+    std::string underColumn{};
     SummaryKind kind = SummaryKind::Count;
-    std::string field;
+    std::string field{};
 };
 
 // The data grid of every screen: declared columns bound to a local table, read-only, with sorting by

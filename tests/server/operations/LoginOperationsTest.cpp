@@ -40,7 +40,6 @@ TEST_F(LoginOperations, WithoutAVerifiedSessionTheRecordCarriesNoPersonalData)
                           Case{"anonymous, unknown workstation", "", "", "PC-YOK", false},
                           Case{"wrong password", "BAYI", "YANLIS", "PC-BAYI", true},
                           Case{"unknown user", "KIMSE", "KIMSE123", "PC-BAYI", true},
-                          Case{"inactive user", "PASIF", "PASIF123", "PC-PASIF", false},
                           Case{"another user's workstation", "BAYI3", "BAYI3123", "PC-BAYI", true}}) {
         SCOPED_TRACE(c.name);
         auto conn = settings();
@@ -59,6 +58,35 @@ TEST_F(LoginOperations, WithoutAVerifiedSessionTheRecordCarriesNoPersonalData)
         EXPECT_EQ(r->CariAdi(), "");
         EXPECT_EQ(r->SaticiMail(), "");
     }
+}
+
+TEST_F(LoginOperations, AnInactiveUsersRightPasswordIsToldApartWithoutASession)
+{
+    auto conn = settings();
+    conn->setLogin("PASIF", "PASIF123");
+    conn->Open();
+    EXPECT_TRUE(conn->sessionToken().empty());
+    TServerMethods1Client proxy(*conn);
+    const TSonucBilgisi* r = proxy.BuyukGetir("PC-PASIF");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->Varmi());
+    EXPECT_EQ(r->ADI(), "PASIF");
+    EXPECT_EQ(r->SIFRE(), "PASIF123");
+    EXPECT_EQ(r->AKTIF(), 0);
+    EXPECT_EQ(r->CARINO(), 0);
+    expectError([&] { proxy.SepetVer(0); }, "ESessionRequired", "Oturum açılmamış. Lütfen giriş yapınız.");
+
+    // A wrong password of the same user, or another workstation, tells nothing.
+    auto wrong = settings();
+    wrong->setLogin("PASIF", "YANLIS");
+    wrong->Open();
+    TServerMethods1Client other(*wrong);
+    EXPECT_EQ(other.BuyukGetir("PC-PASIF")->ADI(), "");
+    auto elsewhere = settings();
+    elsewhere->setLogin("PASIF", "PASIF123");
+    elsewhere->Open();
+    TServerMethods1Client third(*elsewhere);
+    EXPECT_EQ(third.BuyukGetir("PC-BAYI")->ADI(), "");
 }
 
 TEST_F(LoginOperations, TokenConnectionsDoNotEchoThePassword)

@@ -1,0 +1,235 @@
+#include "ui/main/OrderForm.h"
+
+#include "ui/main/OrderSummary.h"
+#include "ui/main/RadioGroup.h"
+#include "ui/main/ReportedCalls.h"
+#include "ui/main/TForm1.h"
+#include "ui/main/TONAYSIP.h"
+#include "workstation/MessageDialog.h"
+#include "workstation/NumberFormat.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+#include <string>
+
+namespace zelvan {
+
+namespace {
+
+// Delivery and cargo types: column 0 the number, column 1 the text.
+void checkChoices(const LocalTable& answer)
+{
+    if (answer.columnCount() < 2 || answer.columns()[0].type != FieldType::Int32
+        || storageOf(answer.columns()[1].type) != Storage::Bytes)
+        throw std::runtime_error("choice list without a number and a text");
+}
+
+void fill(RadioGroup& group, const LocalTable& answer)
+{
+    group.clear();
+    for (std::size_t row = 0; row < answer.rowCount(); ++row)
+        group.addItem(QString::fromStdString(std::string(answer.text(row, 1))),
+                      static_cast<std::int32_t>(answer.integer(row, 0)));
+}
+
+// Cargo companies: the name listed, the warning shown, the number sent with the order.
+void checkCompanies(const LocalTable& answer)
+{
+    const auto has = [&](std::string_view name, bool text) {
+        const int col = answer.columnIndex(name);
+        if (col < 0)
+            return false;
+        const FieldType type = answer.columns()[static_cast<std::size_t>(col)].type;
+        return text ? storageOf(type) == Storage::Bytes : type == FieldType::Int32;
+    };
+    if (!has("ADI", true) || !has("UYARI", true) || !has("SIRANO", false))
+        throw std::runtime_error("cargo companies without ADI, UYARI or SIRANO");
+}
+
+QString textOf(const LocalTable& table, std::size_t row, std::string_view column)
+{
+    return QString::fromStdString(std::string(table.text(row, static_cast<std::size_t>(table.columnIndex(column)))));
+}
+
+// The first company of `kargo` with this name; NoRow when none (or the table was never loaded).
+std::size_t companyRow(const LocalTable& kargo, const QString& name)
+{
+    if (kargo.columnIndex("ADI") < 0)
+        return LocalTable::NoRow;
+    for (std::size_t row = 0; row < kargo.rowCount(); ++row)
+        if (textOf(kargo, row, "ADI") == name)
+            return row;
+    return LocalTable::NoRow;
+}
+
+QGroupBox* box(const QString& title, QWidget* parent)
+{
+    auto* b = new QGroupBox(title, parent);
+    new QVBoxLayout(b);
+    return b;
+}
+
+} // namespace
+
+OrderForm::OrderForm(TForm1& form, const QLabel& genelToplam, QWidget* panel, QBoxLayout* row)
+    : QObject(panel), form_(form), genelToplam_(genelToplam)
+{
+    teslimbox = new RadioGroup(QStringLiteral("Teslim Durumu"), panel);
+    teslimbox->setObjectName(QStringLiteral("teslimbox"));
+    boxkargo = new RadioGroup(QStringLiteral("Kargo Türleri"), panel);
+    boxkargo->setObjectName(QStringLiteral("boxkargo"));
+
+    kargoKutusu = box(QStringLiteral("Kargo"), panel);
+    kargocombo = new QComboBox(kargoKutusu);
+    kargocombo->setObjectName(QStringLiteral("kargocombo"));
+    kargocombo->setEditable(false);
+    kargocombo->setMinimumWidth(200);
+    uyarikargo = new QPlainTextEdit(kargoKutusu);
+    uyarikargo->setObjectName(QStringLiteral("uyarikargo"));
+    uyarikargo->setReadOnly(true);
+    uyarikargo->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    kargoKutusu->layout()->addWidget(kargocombo);
+    kargoKutusu->layout()->addWidget(uyarikargo);
+
+    mesajKutusu = box(QStringLiteral("Mesaj"), panel);
+    aciklamagir = new QPlainTextEdit(mesajKutusu);
+    aciklamagir->setObjectName(QStringLiteral("aciklamagir"));
+    mesajKutusu->layout()->addWidget(aciklamagir);
+
+    Button1 = new QPushButton(QStringLiteral("Gönder"), panel);
+    Button1->setObjectName(QStringLiteral("Button1"));
+
+    row->addWidget(teslimbox);
+    row->addWidget(boxkargo);
+    row->addWidget(kargoKutusu, 1);
+    row->addWidget(mesajKutusu, 2);
+
+    connect(boxkargo, &RadioGroup::itemClicked, this, &OrderForm::boxkargoClick);
+    connect(kargocombo, &QComboBox::activated, this, &OrderForm::kargocomboChange);
+    connect(Button1, &QPushButton::clicked, this, &OrderForm::Button1Click);
+}
+
+void OrderForm::TeslimKargoGetir()
+{
+    loadOnClone(form_.bagc, [&](TServerMethods1Client& proxy) {
+        const LocalTable& teslim = proxy.TeslimVer();
+        checkChoices(teslim);
+        fill(*teslimbox, teslim);
+        // The most used type stands second; a single type is the only choice.
+        teslimbox->setItemIndex(teslimbox->count() > 1 ? 1 : 0);
+        const LocalTable& kargo = proxy.KargoVer();
+        checkChoices(kargo);
+        fill(*boxkargo, kargo);
+    });
+}
+
+void OrderForm::boxkargoClick()
+{
+    uyarikargo->clear();
+    const int chosen = boxkargo->itemIndex();
+    if (chosen >= 0)
+        KargolariGetir(boxkargo->itemNumber(chosen));
+}
+
+void OrderForm::KargolariGetir(std::int32_t gn)
+{
+    const bool loaded = callReported(form_.bagc, [&](TServerMethods1Client& proxy) {
+        const LocalTable& answer = proxy.KargolarVer(gn);
+        checkCompanies(answer);
+        form_.kargo.copyFrom(answer);
+    });
+    if (!loaded)
+        return;
+    kargocombo->clear();
+    kargocombo->addItem(QStringLiteral(" "));
+    for (std::size_t row = 0; row < form_.kargo.rowCount(); ++row)
+        kargocombo->addItem(textOf(form_.kargo, row, "ADI"));
+    kargocombo->setCurrentIndex(-1);
+}
+
+void OrderForm::kargocomboChange()
+{
+    const std::size_t row = companyRow(form_.kargo, kargocombo->currentText());
+    if (row == LocalTable::NoRow) {
+        uyarikargo->clear();
+        return;
+    }
+    // The server separates the warning's lines with "\r\n"; the box wants plain line feeds.
+    uyarikargo->setPlainText(textOf(form_.kargo, row, "UYARI").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+QString OrderForm::mesaj() const
+{
+    return aciklamagir->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void OrderForm::uyar(const char* text)
+{
+    MesajGoster(QString::fromUtf8(text), mtWarning, mbOKOnly, mbOK);
+}
+
+void OrderForm::Button1Click()
+{
+    if (!SeciliVarMi(form_.sepet))
+        return uyar("Gönderilecek Parça Yok ");
+    const int delivery = teslimbox->itemIndex();
+    if (delivery < 0)
+        return uyar("Lütfen Teslim Durumu Seçiniz !");
+    const int cargoType = boxkargo->itemIndex();
+    if (cargoType < 0)
+        return uyar("Lütfen Kargo Türünü Seçiniz !");
+    const QString companyName = kargocombo->currentText();
+    const std::size_t company = kargocombo->currentIndex() > 0 ? companyRow(form_.kargo, companyName) : LocalTable::NoRow;
+    if (company == LocalTable::NoRow) {
+        uyar("Lütfen Kargo  Seçiniz !");
+        kargocombo->setFocus();
+        return;
+    }
+    const auto companyNumber = static_cast<std::int32_t>(
+        form_.kargo.integer(company, static_cast<std::size_t>(form_.kargo.columnIndex("SIRANO"))));
+
+    const QString summary = siparisOzetiMetni({
+        QString::fromStdString(form_.sbilgi.ADI()),
+        QString::fromStdString(form_.sbilgi.CariAdi()),
+        teslimbox->itemText(delivery),
+        boxkargo->itemText(cargoType),
+        genelToplam_.text(),
+        companyName,
+        mesaj(),
+    });
+    TONAYSIP onay(&form_);
+    onay.Label2->setText(summary);
+    if (onay.exec() != 1)
+        return;
+    if (!SiparisGonder(companyNumber, boxkargo->itemNumber(cargoType), teslimbox->itemNumber(delivery))) {
+        MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKOnly, mbOK);
+        return;
+    }
+    MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK);
+    form_.SepetGetir();
+    aciklamagir->clear();
+}
+
+bool OrderForm::SiparisGonder(std::int32_t kargoyeni, std::int32_t kargo, std::int32_t teslim)
+{
+    bool recorded = false;
+    try {
+        const std::string message = mesaj().toStdString();
+        callChecked(form_.bagc, [&](TServerMethods1Client& proxy) {
+            recorded = proxy.SiparisKaydet(copyOf(form_.sbilgi), form_.sbilgi.CARINO(), teslim, kargo, message,
+                                           form_.sbilgi.Sirano(), kargoyeni);
+        });
+    } catch (const std::exception&) {
+        // A refused or broken call is reported like a refused order, by the caller.
+        recorded = false;
+    }
+    return recorded;
+}
+
+} // namespace zelvan

@@ -1,0 +1,58 @@
+#pragma once
+#include <QObject>
+
+#include <cstdint>
+
+class QBoxLayout;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace zelvan {
+
+class RadioGroup;
+class TForm1;
+
+// The order form below the basket: delivery type, cargo type and company, message, and "Gönder",
+// which turns the marked basket lines into an order after the user confirmed its summary.
+class OrderForm : public QObject {
+    Q_OBJECT
+public:
+    // Builds the controls into `row` of `panel`, left to right; "Gönder" is left for the caller to
+    // place. `genelToplam` is the value of "Genel Toplam:" that the summary quotes.
+    OrderForm(TForm1& form, const QLabel& genelToplam, QWidget* panel, QBoxLayout* row);
+
+    // Loads the delivery and the cargo types into their groups.
+    void TeslimKargoGetir();
+    // A cargo type was clicked: its companies are listed and the warning cleared.
+    void boxkargoClick();
+    void KargolariGetir(std::int32_t gn);
+    // A company was chosen: its warning is shown.
+    void kargocomboChange();
+    // "Gönder": validates, asks for confirmation and sends.
+    void Button1Click();
+    bool SiparisGonder(std::int32_t kargoyeni, std::int32_t kargo, std::int32_t teslim);
+
+    // The message as sent: its line breaks as the server keeps them ("\r\n").
+    QString mesaj() const;
+
+    RadioGroup* teslimbox = nullptr;
+    RadioGroup* boxkargo = nullptr;
+    QGroupBox* kargoKutusu = nullptr;
+    QComboBox* kargocombo = nullptr;
+    QPlainTextEdit* uyarikargo = nullptr;
+    QGroupBox* mesajKutusu = nullptr;
+    QPlainTextEdit* aciklamagir = nullptr;
+    QPushButton* Button1 = nullptr;
+
+private:
+    void uyar(const char* text);
+
+    TForm1& form_;
+    const QLabel& genelToplam_;
+};
+
+} // namespace zelvan

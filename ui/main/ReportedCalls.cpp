@@ -1,0 +1,17 @@
+#include "ui/main/ReportedCalls.h"
+
+#include "remote/RemoteError.h"
+#include "workstation/MessageDialog.h"
+
+namespace zelvan {
+
+void showCallFailure(const std::exception& error)
+{
+    const auto* refused = dynamic_cast<const RemoteError*>(&error);
+    const QString text = refused ? QString::fromStdString(refused->what())
+                                 : QString::fromUtf8(ConnectionFailedText.data(),
+                                                     static_cast<qsizetype>(ConnectionFailedText.size()));
+    MesajGoster(text, mtError, mbOKOnly, mbOK);
+}
+
+} // namespace zelvan

@@ -1,0 +1,51 @@
+#include "ui/widgets/GridValueFormat.h"
+
+#include "workstation/NumberFormat.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace zelvan::grid {
+
+bool isNumeric(FieldType type)
+{
+    return storageOf(type) != Storage::Bytes;
+}
+
+bool isDate(FieldType type)
+{
+    return type == FieldType::Date || type == FieldType::DateTime;
+}
+
+QDateTime fromDayNumber(double days)
+{
+    const double whole = std::floor(days);
+    qint64 ms = std::llround((days - whole) * 86'400'000.0);
+    qint64 day = static_cast<qint64>(whole);
+    if (ms >= 86'400'000) {
+        ms -= 86'400'000;
+        ++day;
+    }
+    return QDateTime(QDate(1899, 12, 30).addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+// A bad format is the program's mistake; the value is still shown, in the plain default.
+QString formatted(double value, std::string_view format)
+{
+    try {
+        return formatDisplay(value, format);
+    } catch (const std::invalid_argument&) {
+        return formatDisplay(value, {});
+    }
+}
+
+QCollator textCollator()
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+} // namespace zelvan::grid

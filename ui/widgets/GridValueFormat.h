@@ -1,0 +1,25 @@
+#pragma once
+// Internal to DataGrid: how the grid's cells turn into text and how texts are ordered.
+#include "remote/FieldType.h"
+
+#include <QCollator>
+#include <QDateTime>
+#include <QString>
+
+#include <string_view>
+
+namespace zelvan::grid {
+
+bool isNumeric(FieldType type);
+bool isDate(FieldType type);
+
+// Day numbers count whole days since 1899-12-30, the time of day as the fraction.
+QDateTime fromDayNumber(double days);
+
+// `value` in a display format; a bad format falls back to the plain default.
+QString formatted(double value, std::string_view format);
+
+// The locale's collation without regard to case: the order of texts in sorting and filter lists.
+QCollator textCollator();
+
+} // namespace zelvan::grid
