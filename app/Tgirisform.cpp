@@ -12,6 +12,7 @@
 #include "workstation/Workstation.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -107,9 +108,14 @@ Tgirisform::Tgirisform(QWidget* owner, Connection& bagim_, TSonucBilgisi& Bilgim
     auto* title = new QLabel(QStringLiteral("ZELVAN B2B"), this);
     title->setObjectName(QStringLiteral("baslik"));
     title->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: bold; color: white;"));
-    RxLabel1->setStyleSheet(QStringLiteral("color: white;"));
+    // The fields sit on a light panel; the texts around it are light on the dark background.
+    setStyleSheet(QStringLiteral("#girisPaneli { background: rgba(255, 255, 255, 235); border-radius: 6px; }"
+                                 "QLabel#RxLabel1 { color: white; }"));
 
-    auto* form = new QGridLayout;
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("girisPaneli"));
+    auto* form = new QGridLayout(panel);
+    form->setContentsMargins(12, 10, 12, 10);
     form->addWidget(Label1, 0, 0);
     form->addWidget(adi, 0, 1);
     form->addWidget(Label2, 1, 0);
@@ -120,15 +126,15 @@ Tgirisform::Tgirisform(QWidget* owner, Connection& bagim_, TSonucBilgisi& Bilgim
     buttons->addStretch();
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
+    form->addLayout(buttons, 3, 0, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->addWidget(title);
     layout->addSpacing(8);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addWidget(panel);
     layout->addSpacing(8);
     layout->addWidget(RxLabel1);
-    setFixedSize(440, 300);
+    setFixedSize(460, 330);
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, benihatirla);

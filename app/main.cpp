@@ -9,7 +9,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zelvan-b2b"));
     zelvan::installConnectionMessageHook();
     const QString styleName = QString::fromStdString(zelvan::clientSettings().styleName);
     if (!zelvan::applyStyle(app, styleName))

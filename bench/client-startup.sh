@@ -12,18 +12,18 @@ client=$PWD/build/app/zelvan-b2b
 command -v xdotool >/dev/null || { echo "bench/client-startup.sh needs xdotool" >&2; exit 2; }
 
 home=$(mktemp -d)
-display=:77
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# A free display, written by Xvfb once it accepts clients; no reset when the last client goes.
+Xvfb -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$home"' EXIT
-sleep 1
-export DISPLAY=$display HOME=$home XDG_CONFIG_HOME=$home/config
+until [[ -s $home/display ]]; do sleep 0.05; done
+export DISPLAY=:$(cat "$home/display") HOME=$home XDG_CONFIG_HOME=$home/config
 
 now() { date +%s%N; }
-wait_window() { # title, timeout in ms; prints the window id
+wait_window() { # title's ASCII beginning (xdotool matches no other letters), timeout in ms; prints the window id
   local deadline=$(( $(now) + $2 * 1000000 ))
   while (( $(now) < deadline )); do
-    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [[ -n $id ]]; then
+    if id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -1) && [[ -n $id ]]; then
       echo "$id"; return 0
     fi
     sleep 0.002
@@ -36,7 +36,7 @@ for ((i = 0; i < starts; i++)); do
   start=$(now)
   "$client" >/dev/null 2>&1 &
   pid=$!
-  wait_window "Giriş" 10000 >/dev/null
+  wait_window "Giri" 10000 >/dev/null
   times+=($(( ($(now) - start) / 1000000 )))
   kill -9 "$pid"; wait "$pid" 2>/dev/null || true
 done
@@ -45,11 +45,11 @@ echo "login window shown: median ${sorted[$((starts / 2))]} ms, worst ${sorted[$
 
 "$client" >/dev/null 2>&1 &
 pid=$!
-login=$(wait_window "Giriş" 10000)
+login=$(wait_window "Giri" 10000)
 xdotool windowactivate --sync "$login" 2>/dev/null || true
 xdotool type --delay 5 "BAYI"; xdotool key Return
 xdotool type --delay 5 "BAYI123"; xdotool key Return
-wait_window "ZELVAN B2B Programı" 30000 >/dev/null
+wait_window "ZELVAN B2B Program" 30000 >/dev/null
 sleep 5 # the start-up loads
 echo "resident memory after login: $(awk '/VmRSS/ {printf "%.1f MiB", $2 / 1024}' /proc/$pid/status)"
 kill -9 "$pid"; wait "$pid" 2>/dev/null || true

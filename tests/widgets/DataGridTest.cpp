@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
@@ -562,24 +561,17 @@ TEST(DataGrid, RightClickOpensTheContextMenu)
 }
 
 // Answers the next file dialog with `path`, or cancels it when `path` is empty.
-void answerFileDialog(const QString& path, QString* filter)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, path, filter] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        *filter = dialog->nameFilters().join(QLatin1Char(';'));
-        if (path.isEmpty()) {
-            dialog->reject();
-        } else {
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        }
-        timer->deleteLater();
-    });
-    timer->start(10);
-}
+// Answers the save question with `path` (empty: cancelled) and keeps the filter it was asked with.
+struct SavePathAnswer {
+    SavePathAnswer(QString path, QString* filter)
+    {
+        setSavePathAsker([path, filter](QWidget*, const QString& asked) {
+            *filter = asked;
+            return path;
+        });
+    }
+    ~SavePathAnswer() { setSavePathAsker(nullptr); }
+};
 
 TEST(DataGrid, ExcelKaydetWritesWhatTheGridShows)
 {
@@ -589,15 +581,19 @@ TEST(DataGrid, ExcelKaydetWritesWhatTheGridShows)
     ASSERT_TRUE(dir.isValid());
 
     QString filter;
-    answerFileDialog(dir.filePath(QStringLiteral("sepet")), &filter);
-    ExcelKaydet(f.grid.get(), *f.grid);
+    {
+        SavePathAnswer answer(dir.filePath(QStringLiteral("sepet")), &filter);
+        ExcelKaydet(f.grid.get(), *f.grid);
+    }
     EXPECT_EQ(filter, QStringLiteral("Excel (*.xls*)"));
     QFile written(dir.filePath(QStringLiteral("sepet.xls")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "a name without extension gets .xls";
     EXPECT_EQ(written.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1")) << "a legacy workbook";
 
-    answerFileDialog(QString(), &filter);
-    ExcelKaydet(f.grid.get(), *f.grid);
+    {
+        SavePathAnswer cancelled(QString(), &filter);
+        ExcelKaydet(f.grid.get(), *f.grid);
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("sepet.xls")});
     EXPECT_TRUE(messages.messages().empty());
 

@@ -96,7 +96,7 @@ void TForm1::runLoginWindow(TForm1& form)
 
 TForm1::TForm1(const LoginGate& gate)
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("ZELVAN B2B"));
+    QApplication::setApplicationName(QStringLiteral("ZELVAN B2B"));
     setWindowTitle(QStringLiteral("ZELVAN B2B Programı"));
     setObjectName(QStringLiteral("Form1"));
 

@@ -571,10 +571,29 @@ QAbstractItemModel* DataGrid::model() const
     return d->model;
 }
 
+namespace {
+
+QString askWithFileDialog(QWidget* parent, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Farklı Kaydet"), QString(), filter);
+}
+
+SavePathAsker& savePathAsker()
+{
+    static SavePathAsker asker = askWithFileDialog;
+    return asker;
+}
+
+} // namespace
+
+void setSavePathAsker(SavePathAsker asker)
+{
+    savePathAsker() = asker ? std::move(asker) : SavePathAsker(askWithFileDialog);
+}
+
 void ExcelKaydet(QWidget* parent, const DataGrid& grid)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Farklı Kaydet"), QString(),
-                                                      QStringLiteral("Excel (*.xls*)"));
+    const QString path = savePathAsker()(parent, QStringLiteral("Excel (*.xls*)"));
     if (!path.isEmpty())
         saveWorkbook(grid, path);
 }

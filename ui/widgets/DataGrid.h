@@ -144,6 +144,9 @@ private:
 // "Excel Kaydet": asks for a path with the filter "Excel|*.xls*" and writes what the grid shows
 // (.xls legacy workbook, .xlsx otherwise); reports a failure with the message dialog.
 void ExcelKaydet(QWidget* parent, const DataGrid& grid);
+// Asks for the path to save to (the file dialog unless a test installed another); empty: cancelled.
+using SavePathAsker = std::function<QString(QWidget* parent, const QString& filter)>;
+void setSavePathAsker(SavePathAsker asker);
 // The writing half of ExcelKaydet: a path without extension gets ".xls"; false after reporting a failure.
 bool saveWorkbook(const DataGrid& grid, QString path);
 
