@@ -56,17 +56,12 @@ QString signatureRefusedText()
     return QStringLiteral("Kurulum dosyasının imzası doğrulanamadı");
 }
 
-QString fromStd(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 // The class an error is shown with: the server's error class for an error answer, otherwise the
 // C++ type without its namespaces (ConnectionError, DecodeError, FileWriteError, ...).
 QString errorClassName(const std::exception& e)
 {
     if (const auto* remote = dynamic_cast<const RemoteError*>(&e))
-        return fromStd(remote->className());
+        return QString::fromStdString(remote->className());
     const char* mangled = typeid(e).name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -74,7 +69,7 @@ QString errorClassName(const std::exception& e)
     std::free(demangled);
     if (const std::size_t colon = name.rfind("::"); colon != std::string::npos)
         name.erase(0, colon + 2);
-    return fromStd(name);
+    return QString::fromStdString(name);
 }
 
 QString errorText(const std::exception& e)
@@ -259,7 +254,7 @@ bool Tdosyaindir::Indir(TServerMethods1Client& proxy, const QString& target)
     const SetupCheck check = checkSetupPackage(content, version_, clientSettings().updatePublicKey);
     if (!check.accepted()) {
         bilgi->setText(signatureRefusedText());
-        bilgi->setToolTip(fromStd(check.reason));
+        bilgi->setToolTip(QString::fromStdString(check.reason));
         qWarning("setup package refused: %s", check.reason.c_str());
         return false;
     }

@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zelvan {
 
 namespace {
@@ -28,15 +30,10 @@ const QString AddressFailedText = QStringLiteral("Bağlantı Kurulamıyor Lütfe
 const QString ServerFailedText = QStringLiteral("Bağlantı Kurulamadı !");
 const QString WrongLoginText = QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !");
 
-QString blankTrimmed(const QString& text)
+// Empty or only characters up to U+0020.
+bool isBlank(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
 }
 
 // The fields turn every typed letter into upper case, as the names and passwords are kept.
@@ -176,7 +173,7 @@ void Tgirisform::paintEvent(QPaintEvent* event)
 
 bool Tgirisform::enterInField(QLineEdit* field, const QString& warning)
 {
-    if (!blankTrimmed(field->text()).isEmpty())
+    if (!isBlank(field->text()))
         return false;
     QApplication::beep();
     StandartUyari(warning);
@@ -235,9 +232,16 @@ void Tgirisform::refuse(const QString& text, int kind)
     Button1->setEnabled(true);
 }
 
+void Tgirisform::refuseLogin(const QString& text, int kind)
+{
+    refuse(text, kind);
+    adi->selectAll();
+    adi->setFocus();
+}
+
 void Tgirisform::Devamet(const std::string& externalAddress)
 {
-    if (blankTrimmed(QString::fromStdString(externalAddress)).isEmpty()) {
+    if (isBlank(QString::fromStdString(externalAddress))) {
         refuse(AddressFailedText, mtError);
         return;
     }
@@ -260,7 +264,7 @@ void Tgirisform::Devamet(const std::string& externalAddress)
 
 void Tgirisform::withServerAddress(const std::string& externalAddress, const std::string& serverAddress)
 {
-    if (blankTrimmed(QString::fromStdString(serverAddress)).isEmpty()) {
+    if (isBlank(QString::fromStdString(serverAddress))) {
         refuse(AddressFailedText, mtError);
         return;
     }
@@ -314,9 +318,7 @@ void Tgirisform::LoginDecision(const Answer& answer)
 {
     RxGIFAnimator1->stop();
     if (answer.failed) {
-        refuse(ServerFailedText, mtError);
-        adi->selectAll();
-        adi->setFocus();
+        refuseLogin(ServerFailedText, mtError);
         return;
     }
     Bilgim.Kopyala(*answer.record);
@@ -336,16 +338,12 @@ void Tgirisform::LoginDecision(const Answer& answer)
     const std::string typedName = adi->text().toStdString();
     const std::string typedPassword = sifre->text().toStdString();
     if (typedName != Bilgim.ADI() || typedPassword != Bilgim.SIFRE()) {
-        refuse(WrongLoginText, mtWarning);
-        adi->selectAll();
-        adi->setFocus();
+        refuseLogin(WrongLoginText, mtWarning);
         return;
     }
     ::zelvan::AyarYaz(adi->text(), sifre->text(), benihatirla->isChecked());
     if (Bilgim.AKTIF() != 1) {
-        refuse(WrongLoginText, mtWarning);
-        adi->selectAll();
-        adi->setFocus();
+        refuseLogin(WrongLoginText, mtWarning);
         return;
     }
     accept();

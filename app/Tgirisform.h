@@ -47,6 +47,8 @@ private:
     void withServerAddress(const std::string& externalAddress, const std::string& serverAddress);
     void LoginDecision(const Answer& answer);
     void refuse(const QString& text, int kind);
+    // Refuses and hands the name field back to the user, its text selected.
+    void refuseLogin(const QString& text, int kind);
     bool enterInField(QLineEdit* field, const QString& warning);
 
     Connection& bagim;

@@ -65,13 +65,13 @@ QString cellText(const QString& text)
     return leftWhole(text, MaxCellTextLength);
 }
 
-CellKind cellKind(const SheetCell& cell)
+SheetCellKind cellKind(const SheetCell& cell)
 {
     if (const double* number = std::get_if<double>(&cell))
-        return std::isfinite(*number) ? CellKind::Number : CellKind::None;
+        return std::isfinite(*number) ? SheetCellKind::Number : SheetCellKind::None;
     if (const QString* text = std::get_if<QString>(&cell))
-        return text->isEmpty() ? CellKind::None : CellKind::Text;
-    return CellKind::None;
+        return text->isEmpty() ? SheetCellKind::None : SheetCellKind::Text;
+    return SheetCellKind::None;
 }
 
 } // namespace zelvan

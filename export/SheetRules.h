@@ -32,9 +32,9 @@ QString worksheetName(const QString& name);
 QString cellText(const QString& text);
 
 // What is written for a cell: nothing for empty cells, empty texts and numbers that are not finite
-// (neither format can hold NaN or infinity).
-enum class CellKind { None, Number, Text };
-CellKind cellKind(const SheetCell& cell);
+// (neither format can hold NaN or infinity). Not CellKind: the grid's column kinds have that name.
+enum class SheetCellKind { None, Number, Text };
+SheetCellKind cellKind(const SheetCell& cell);
 
 // Calls visit(row, column, isCaption, cell) for every cell of the sheet, the caption row first.
 template <typename Visit>

@@ -327,7 +327,7 @@ QByteArray xlsWorkbook(const Sheet& sheet)
 
     SharedStrings strings;
     forEachCell(sheet, [&](std::size_t, std::size_t, bool, const SheetCell& cell) {
-        if (cellKind(cell) == CellKind::Text)
+        if (cellKind(cell) == SheetCellKind::Text)
             strings.add(cellText(std::get<QString>(cell)));
     });
 
@@ -349,17 +349,17 @@ QByteArray xlsWorkbook(const Sheet& sheet)
     forEachCell(sheet, [&](std::size_t row, std::size_t column, bool isCaption, const SheetCell& cell) {
         const std::uint16_t xf = isCaption ? CaptionXf : CellXf;
         switch (cellKind(cell)) {
-        case CellKind::Number:
+        case SheetCellKind::Number:
             writeCellHeader(out, Record::Number, row, column, xf);
             le::appendDouble(out.bytes(), std::get<double>(cell));
             out.end();
             break;
-        case CellKind::Text:
+        case SheetCellKind::Text:
             writeCellHeader(out, Record::LabelSst, row, column, xf);
             le::append32(out.bytes(), strings.indexOf(cellText(std::get<QString>(cell))));
             out.end();
             break;
-        case CellKind::None:
+        case SheetCellKind::None:
             break;
         }
     });

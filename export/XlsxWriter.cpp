@@ -63,14 +63,14 @@ QByteArray xlsxWorkbook(const Sheet& sheet)
         const auto c = static_cast<lxw_col_t>(column);
         lxw_format* format = isCaption ? bold : nullptr;
         switch (cellKind(cell)) {
-        case CellKind::Number:
+        case SheetCellKind::Number:
             check(worksheet_write_number(worksheet, r, c, std::get<double>(cell), format));
             break;
-        case CellKind::Text:
+        case SheetCellKind::Text:
             check(worksheet_write_string(worksheet, r, c, cellText(std::get<QString>(cell)).toUtf8().constData(),
                                          format));
             break;
-        case CellKind::None:
+        case SheetCellKind::None:
             break;
         }
     });

@@ -4,6 +4,7 @@
 #include "server/net/Server.h"
 #include "server/ops/FileSignature.h"
 #include "tests/client/MessageRecorder.h"
+#include "tests/client/Shots.h"
 #include "tests/server/ServerFixture.h"
 #include "workstation/ClientSettings.h"
 #include "workstation/Folders.h"
@@ -63,13 +64,6 @@ void writeFile(const fs::path& path, const std::string& bytes)
 std::string packageOf(const std::string& program, std::int32_t version, const std::string& secretKey)
 {
     return program + setup::trailer(setup::sign(setup::signedPrefix(version) + program, secretKey), version);
-}
-
-// Saves a picture of the window when ZELVAN_SHOTS_DIR names a folder; the pictures are for looking at.
-void shot(QWidget& window, const char* name)
-{
-    if (const char* dir = std::getenv("ZELVAN_SHOTS_DIR"))
-        window.grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -404,7 +398,7 @@ TEST_F(UpdateWindow, DownloadsInChunksThenSavesAndStartsTheVerifiedProgram)
         if (k.packageBytes == 2048)
             QObject::connect(w->ProgressBar1, &QProgressBar::valueChanged, w.get(), [&w](int position) {
                 if (position == 1024)
-                    shot(*w, "update-half-way");
+                    saveShot(w->grab(), "update-half-way");
             });
         w->GuncellemeIndir();
 
@@ -460,7 +454,7 @@ TEST_F(UpdateWindow, RefusedPackagesAreNeitherSavedNorStarted)
         EXPECT_FALSE(connection->Connected());
         if (k.publicKey.empty()) {
             w->show();
-            shot(*w, "update-refused");
+            saveShot(w->grab(), "update-refused");
         }
     }
 }
@@ -498,7 +492,7 @@ TEST_F(UpdateWindow, FaultsOfTheTransferAreShownInTheWindow)
         expectNothingSaved();
         if (k.text == "Dosya İndirimede Hata" && !steps.empty() && steps.back().position == 1500) {
             w->show();
-            shot(*w, "update-short");
+            saveShot(w->grab(), "update-short");
         }
         steps.clear();
     }

@@ -2,25 +2,16 @@
 #include "app/PasswordStore.h"
 #include "remote/Clock.h"
 #include "server/web/WebStub.h"
+#include "tests/client/CountingClock.h"
 #include "tests/client/MessageRecorder.h"
 #include "tests/server/ServerFixture.h"
 
-#include <QByteArray>
-
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace zelvan::testing {
-
-// Counts the pauses of the connection check and the look-up instead of waiting.
-class CountingClock : public Clock {
-public:
-    void sleepFor(std::chrono::milliseconds) override { ++pauses; }
-    std::atomic<int> pauses{0};
-};
 
 // The client's world around the real server: the web stub as look-up service and web site, the build
 // settings pointing at both, a home folder of its own (settings file, documents), a fake system tree

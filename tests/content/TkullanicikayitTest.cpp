@@ -4,6 +4,8 @@
 #include "remote/ConnectionCheck.h"
 #include "server/auth/PasswordHash.h"
 #include "server/ops/MailText.h"
+#include "tests/server/ClosedPort.h"
+#include "tests/client/CountingClock.h"
 #include "tests/client/MessageRecorder.h"
 #include "tests/server/ServerFixture.h"
 #include "workstation/MessageDialog.h"
@@ -11,11 +13,6 @@
 
 #include <QTest>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -32,27 +29,6 @@ const QString SentText = QStringLiteral("İsteğiniz Gönderildi!");
 // The disk serial the fake system reports, and the computer ID it gives.
 constexpr const char* DiskSerial = "  zlv-test-7 \n";
 constexpr const char* ComputerId = "ZLV-TEST-7";
-
-// Pauses of the connection check are counted instead of waited for.
-class CountingClock : public Clock {
-public:
-    void sleepFor(std::chrono::milliseconds) override { ++sleeps; }
-    std::atomic<int> sleeps{0};
-};
-
-// A loopback port nobody listens on.
-std::uint16_t closedPort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(s);
-    return ntohs(address.sin_port);
-}
 
 // The form's fields by component name, in tab order.
 const std::vector<QString> FieldNames = {
@@ -289,7 +265,7 @@ TEST_F(RequestWindow, ServerDownShowsTheConnectionMessageAndSendsNothing)
 
     ASSERT_EQ(messages.texts(), std::vector<QString>{QString::fromUtf8(ConnectionFailedText)});
     EXPECT_EQ(messages.messages()[0].kind, mtError);
-    EXPECT_GT(clock.sleeps, 0); // the retries paused through the clock, not for real
+    EXPECT_GT(clock.pauses, 0); // the retries paused through the clock, not for real
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(requests().empty());
 }

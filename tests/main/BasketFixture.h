@@ -1,6 +1,7 @@
 #pragma once
 // The main window against the real server, logged in through the real login window, with a basket
 // and the delivery and cargo lists of the fixture's world.
+#include "tests/client/Shots.h"
 #include "tests/main/MainWindowFixture.h"
 #include "ui/main/BasketScreen.h"
 #include "ui/main/OrderForm.h"
@@ -49,16 +50,6 @@ public:
 private:
     QTimer timer_;
 };
-
-// Grabs a window; saves it under $ZELVAN_SCREENSHOT_DIR when that is set.
-inline void saveScreenshot(QWidget& window, const char* name)
-{
-    const QPixmap shot = window.grab();
-    EXPECT_FALSE(shot.isNull());
-    if (const char* dir = std::getenv("ZELVAN_SCREENSHOT_DIR")) {
-        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QString::fromLatin1(name)));
-    }
-}
 
 inline BasketScreen& basket(TForm1& form)
 {

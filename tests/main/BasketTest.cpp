@@ -399,7 +399,7 @@ TEST_F(BasketTest, Screenshot)
     QApplication::processEvents();
     // As on a wide screen: the columns share the grid's width by weight.
     SutunlariOranla(*basket(*form).cxGrid2, 1920);
-    saveScreenshot(*form, "basket.png");
+    saveShot(form->grab(), "basket");
 }
 
 } // namespace

@@ -2,12 +2,10 @@
 #include "server/demo/DemoPictures.h"
 #include "tests/main/MainWindowFixture.h"
 #include "ui/main/TForm1.h"
-#include "ui/widgets/BackgroundTask.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QMovie>
-#include <QTest>
+#include <QTimer>
 
 #include <array>
 #include <cstdio>

@@ -173,7 +173,7 @@ TEST_F(OrderTest, ASentOrderHoldsTheChoicesAndTheMarkedLinesAndTheBasketIsReload
     o.teslimbox->button(2)->click();
     chooseCargo(*form, 0, 2); // "Yurtiçi Kargo", company number 42
     o.aciklamagir->setPlainText(QStringLiteral("Lütfen faturayı ekleyin.\nTeşekkürler"));
-    ConfirmationAnswer confirmation(true, [](TONAYSIP& dialog) { saveScreenshot(dialog, "order-confirmation.png"); });
+    ConfirmationAnswer confirmation(true, [](TONAYSIP& dialog) { saveShot(dialog.grab(), "order-confirmation"); });
     o.Button1->click();
 
     ASSERT_TRUE(confirmation.shown);

@@ -3,6 +3,7 @@
 #include "server/admin/Admin.h"
 #include "server/demo/DemoPictures.h"
 #include "server/ops/Session.h"
+#include "tests/client/Shots.h"
 #include "tests/main/MainWindowFixture.h"
 #include "tests/main/PausingRelay.h"
 #include "ui/main/AmountEdit.h"
@@ -14,7 +15,6 @@
 #include "ui/widgets/DataGrid.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -94,20 +94,30 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     }
-    // Runs `act` on the item entry dialog once it is shown (inside its modal loop).
-    static void whenDialogShows(TForm1& form, std::function<void(Tstokayarinti&)> act)
+    // Runs `act` on the item entry dialog that `open` brings up, inside its modal loop; false when
+    // none came up.
+    static bool inDialog(TForm1& form, const std::function<void()>& open,
+                         const std::function<void(Tstokayarinti&)>& act)
     {
-        auto* timer = new QTimer(&form);
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, &form, act = std::move(act)] {
+        bool shown = false;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
             auto* dialog = form.findChild<Tstokayarinti*>();
             if (dialog == nullptr || !dialog->isVisible())
                 return;
-            timer->stop();
-            timer->deleteLater();
+            timer.stop();
+            shown = true;
             act(*dialog);
         });
-        timer->start();
+        timer.start();
+        open();
+        return shown;
+    }
+    // The same for the dialog a double-click on the part's row opens.
+    static bool inDialogOf(TForm1& form, std::string_view barkod, const std::function<void(Tstokayarinti&)>& act)
+    {
+        return inDialog(form, [&] { doubleClick(form, barkod); }, act);
     }
     // The basket of an account as the server holds it.
     LocalTable basketOf(std::int32_t account)
@@ -125,17 +135,21 @@ protected:
                                price, rate, 0, 0),
                   1);
     }
+    // Stores the picture of an item and marks the item as having one.
+    static void storePicture(server::sqlite::Database& db, std::int64_t item, const std::string& jpeg,
+                             const std::string& sha256)
+    {
+        server::sqlite::Statement(db, "INSERT INTO stok_resim (stok_id, jpeg, boyut, sha256) VALUES (?1, ?2, ?3, ?4)")
+            .bind(1, item)
+            .bindBlob(2, jpeg)
+            .bind(3, static_cast<std::int64_t>(jpeg.size()))
+            .bindBlob(4, sha256)
+            .run();
+        server::sqlite::Statement(db, "UPDATE stok SET resim_var = 1 WHERE id = ?1").bind(1, item).run();
+    }
     void givePicture(std::int64_t item, const std::string& jpeg)
     {
-        write([&](server::sqlite::Database& db) {
-            server::sqlite::Statement(db, "INSERT INTO stok_resim (stok_id, jpeg, boyut, sha256) VALUES (?1, ?2, ?3, ?4)")
-                .bind(1, item)
-                .bindBlob(2, jpeg)
-                .bind(3, static_cast<std::int64_t>(jpeg.size()))
-                .bindBlob(4, server::demo::sha256(jpeg))
-                .run();
-            server::sqlite::Statement(db, "UPDATE stok SET resim_var = 1 WHERE id = ?1").bind(1, item).run();
-        });
+        write([&](server::sqlite::Database& db) { storePicture(db, item, jpeg, server::demo::sha256(jpeg)); });
     }
     // Items ZLV-200001 on, of several brands, states and prices; every third with a picture, every
     // fifth on a campaign.
@@ -152,12 +166,13 @@ protected:
             const std::string today = server::localToday();
             for (int i = 0; i < count; ++i) {
                 const auto k = static_cast<std::size_t>(i % 5);
+                const auto m = (k + static_cast<std::size_t>(i / 5)) % 5;
                 server::admin::ItemInput item;
                 item.barkod = "ZLV-2" + QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')).toStdString();
-                item.adi = std::string(Names[k]) + " " + Models[(k + static_cast<std::size_t>(i / 5)) % 5];
+                item.adi = std::string(Names[k]) + " " + Models[m];
                 item.marka = Brands[k];
-                item.model = Models[(k + static_cast<std::size_t>(i / 5)) % 5];
-                item.ozelkod = Makers[(k + static_cast<std::size_t>(i / 5)) % 5];
+                item.model = Models[m];
+                item.ozelkod = Makers[m];
                 item.finishKod = "FK" + std::to_string(7000 + i * 37);
                 item.oemNo = std::to_string(51000 + i * 113) + "-A";
                 item.oems = {std::to_string(770000 + i * 7), std::to_string(90100 + i), std::to_string(3300 + i * 3)};
@@ -173,22 +188,10 @@ protected:
                         .run();
                 if (i % 3 == 0) {
                     const auto& p = pictures.of(static_cast<server::demo::Shape>(i % server::demo::ShapeCount), k % 4);
-                    server::sqlite::Statement(db, "INSERT INTO stok_resim (stok_id, jpeg, boyut, sha256) VALUES (?1, ?2, ?3, ?4)")
-                        .bind(1, id)
-                        .bindBlob(2, p.bytes)
-                        .bind(3, static_cast<std::int64_t>(p.bytes.size()))
-                        .bindBlob(4, p.sha256)
-                        .run();
-                    server::sqlite::Statement(db, "UPDATE stok SET resim_var = 1 WHERE id = ?1").bind(1, id).run();
+                    storePicture(db, id, p.bytes, p.sha256);
                 }
             }
         });
-    }
-    static void saveShot(const QPixmap& shot, const char* name)
-    {
-        const QString folder = QStringLiteral(ZELVAN_SOURCE_DIR "/docs/screenshots");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + QString::fromLatin1(name)));
     }
 };
 
@@ -391,9 +394,7 @@ TEST_F(StockTest, DoubleClickingAPartNotInTheBasketAddsALineFromTheStockRow)
 {
     std::unique_ptr<TForm1> form = open("BAYI");
     search(*form, QStringLiteral("ZLV"));
-    bool seen = false;
-    whenDialogShows(*form, [&](Tstokayarinti& d) {
-        seen = true;
+    const bool seen = inDialogOf(*form, "ZLV-100001", [&](Tstokayarinti& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Sepete Ekle"));
         EXPECT_EQ(d.barkod->text(), QStringLiteral("ZLV-100001"));
         EXPECT_EQ(d.adi->text(), QStringLiteral("ÖN FREN BALATASI DOBLO 1.3 MULTIJET"));
@@ -419,7 +420,6 @@ TEST_F(StockTest, DoubleClickingAPartNotInTheBasketAddsALineFromTheStockRow)
         EXPECT_EQ(d.geneltutar->text(), QStringLiteral("318,60"));
         QTest::keyClick(d.adet, Qt::Key_Return);
     });
-    doubleClick(*form, "ZLV-100001");
     ASSERT_TRUE(seen);
 
     const LocalTable lines = basketOf(ids.a1);
@@ -436,9 +436,7 @@ TEST_F(StockTest, DoubleClickingAPartInTheBasketChangesThatLine)
     putIntoBasket("BAYI", ids.a1, ids.fren, 2, 0, 0);
     std::unique_ptr<TForm1> form = open("BAYI");
     search(*form, QStringLiteral("ZLV"));
-    bool seen = false;
-    whenDialogShows(*form, [&](Tstokayarinti& d) {
-        seen = true;
+    const bool seen = inDialogOf(*form, "ZLV-100001", [&](Tstokayarinti& d) {
         EXPECT_EQ(d.barkod->text(), QStringLiteral("ZLV-100001"));
         EXPECT_EQ(d.adet->value(), 2);
         EXPECT_EQ(d.indirimoran->text(), QStringLiteral("İndirim:"));
@@ -448,7 +446,6 @@ TEST_F(StockTest, DoubleClickingAPartInTheBasketChangesThatLine)
         d.adet->setValue(5);
         d.ParcaliTus1->click();
     });
-    doubleClick(*form, "ZLV-100001");
     ASSERT_TRUE(seen);
 
     const LocalTable lines = basketOf(ids.a1);
@@ -462,17 +459,19 @@ TEST_F(StockTest, ACampaignRowOpensWithoutDiscount)
 {
     std::unique_ptr<TForm1> form = open("BAYI");
     search(*form, QStringLiteral("ZLV"));
-    bool seen = false;
-    whenDialogShows(*form, [&](Tstokayarinti& d) {
-        seen = true;
-        EXPECT_EQ(d.indirimoran->text(), QStringLiteral("Kampanyalı"));
-        EXPECT_EQ(d.birimfiyat->text(), QStringLiteral("40,00"));
-        EXPECT_EQ(d.indoran->text(), QStringLiteral("0,00"));
-        EXPECT_EQ(d.kdvdahiltutar->text(), QStringLiteral("47,20"));
-        d.ParcaliTus2->click();
-    });
-    grid(*form).setFocusedTableRow(static_cast<std::size_t>(grid(*form).tableRowAt(shownRow(*form, "ZLV-100002"))));
-    screen(*form).S2->trigger();
+    const bool seen = inDialog(
+        *form,
+        [&] {
+            grid(*form).setFocusedTableRow(grid(*form).tableRowAt(shownRow(*form, "ZLV-100002")));
+            screen(*form).S2->trigger();
+        },
+        [&](Tstokayarinti& d) {
+            EXPECT_EQ(d.indirimoran->text(), QStringLiteral("Kampanyalı"));
+            EXPECT_EQ(d.birimfiyat->text(), QStringLiteral("40,00"));
+            EXPECT_EQ(d.indoran->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(d.kdvdahiltutar->text(), QStringLiteral("47,20"));
+            d.ParcaliTus2->click();
+        });
     ASSERT_TRUE(seen);
     EXPECT_EQ(basketOf(ids.a1).rowCount(), 0u);
 }
@@ -505,16 +504,16 @@ TEST_F(StockTest, EachListFillsTheDiscountAndThePriceWithVatItsOwnWay)
         list.setFieldValue("K", CellValue{c.k});
         list.setFieldValue("KDVDAHIL", CellValue{999.0});
         list.post();
-        bool seen = false;
-        whenDialogShows(*form, [&](Tstokayarinti& d) {
-            seen = true;
-            EXPECT_EQ(d.indirimoran->text(), QString::fromUtf8(c.label));
-            EXPECT_EQ(d.indoran->text(), QString::fromUtf8(c.rate));
-            EXPECT_EQ(d.kdvdahiltutar->text(), QString::fromUtf8(c.withVat));
-            EXPECT_EQ(d.geneltutar->text(), QStringLiteral("999,00"));
-            d.ParcaliTus2Click();
-        });
-        EXPECT_FALSE(ListedenEkle(*form, list, c.source, static_cast<std::int32_t>(ids.fren)));
+        const bool seen = inDialog(
+            *form,
+            [&] { EXPECT_FALSE(ListedenEkle(*form, list, c.source, static_cast<std::int32_t>(ids.fren))); },
+            [&](Tstokayarinti& d) {
+                EXPECT_EQ(d.indirimoran->text(), QString::fromUtf8(c.label));
+                EXPECT_EQ(d.indoran->text(), QString::fromUtf8(c.rate));
+                EXPECT_EQ(d.kdvdahiltutar->text(), QString::fromUtf8(c.withVat));
+                EXPECT_EQ(d.geneltutar->text(), QStringLiteral("999,00"));
+                d.ParcaliTus2Click();
+            });
         ASSERT_TRUE(seen);
     }
     EXPECT_TRUE(basketOf(ids.a1).isEmpty());
@@ -525,9 +524,7 @@ TEST_F(StockTest, ARepresentativeChangesThePriceAndTheServerTakesIt)
     std::unique_ptr<TForm1> form = open("TEMSILCI");
     form->sbilgi.setCARINO(ids.a1);
     search(*form, QStringLiteral("ZLV"));
-    bool seen = false;
-    whenDialogShows(*form, [&](Tstokayarinti& d) {
-        seen = true;
+    const bool seen = inDialogOf(*form, "ZLV-100001", [&](Tstokayarinti& d) {
         EXPECT_FALSE(d.birimfiyat->isReadOnly());
         EXPECT_FALSE(d.indoran->isReadOnly());
         d.birimfiyat->setFocus();
@@ -542,7 +539,6 @@ TEST_F(StockTest, ARepresentativeChangesThePriceAndTheServerTakesIt)
         EXPECT_EQ(d.indoran->selectedText(), QStringLiteral("10,00"));
         d.ParcaliTus1Click();
     });
-    doubleClick(*form, "ZLV-100001");
     ASSERT_TRUE(seen);
 
     const LocalTable lines = basketOf(ids.a1);
@@ -558,9 +554,7 @@ TEST_F(StockTest, ABasketLineOpensWithItsQuantityAndRateAndIsSentBackUnchanged)
     std::unique_ptr<TForm1> form = open("TEMSILCI");
     form->sbilgi.setCARINO(ids.a1);
     search(*form, QStringLiteral("ZLV"));
-    bool seen = false;
-    whenDialogShows(*form, [&](Tstokayarinti& d) {
-        seen = true;
+    const bool seen = inDialogOf(*form, "ZLV-100001", [&](Tstokayarinti& d) {
         EXPECT_EQ(d.adet->value(), 4);
         EXPECT_EQ(d.indoran->text(), QStringLiteral("5,00"));
         EXPECT_EQ(d.indtutar->text(), QStringLiteral("95,00"));
@@ -568,7 +562,6 @@ TEST_F(StockTest, ABasketLineOpensWithItsQuantityAndRateAndIsSentBackUnchanged)
         EXPECT_EQ(d.geneltutar->text(), QStringLiteral("448,40"));
         d.ParcaliTus1Click();
     });
-    doubleClick(*form, "ZLV-100001");
     ASSERT_TRUE(seen);
 
     const LocalTable lines = basketOf(ids.a1);
@@ -582,9 +575,7 @@ TEST_F(StockTest, AQuantityOutsideTheRangeIsRefusedAndCancellingSendsNothing)
 {
     std::unique_ptr<TForm1> form = open("BAYI");
     search(*form, QStringLiteral("ZLV"));
-    bool seen = false;
-    whenDialogShows(*form, [&](Tstokayarinti& d) {
-        seen = true;
+    const bool seen = inDialogOf(*form, "ZLV-100001", [&](Tstokayarinti& d) {
         d.adet->setFocus();
         d.adet->selectAll();
         QTest::keyClick(d.adet, Qt::Key_Backspace);
@@ -592,7 +583,6 @@ TEST_F(StockTest, AQuantityOutsideTheRangeIsRefusedAndCancellingSendsNothing)
         EXPECT_TRUE(d.isVisible());
         d.ParcaliTus2->click();
     });
-    doubleClick(*form, "ZLV-100001");
     ASSERT_TRUE(seen);
     const auto shown = messages.messages();
     ASSERT_EQ(shown.size(), 1u);
@@ -626,16 +616,13 @@ TEST_F(StockTest, ThePictureReplacesThePlaceholderAndTheProgressBarGoes)
     };
     for (const char* barkod : {"ZLV-100001", "ZLV-100002"}) {
         const bool withPicture = std::string_view(barkod) == "ZLV-100001";
-        bool seen = false;
-        whenDialogShows(*form, [&](Tstokayarinti& d) {
-            seen = true;
+        const bool seen = inDialogOf(*form, barkod, [&](Tstokayarinti& d) {
             ASSERT_TRUE(waitUntil([&] { return d.pictureDone(); }));
             EXPECT_FALSE(d.ProgressBar1->isVisible());
             const QColor c = centre(d);
             EXPECT_EQ(c.blue() > 200 && c.red() < 60, withPicture) << barkod;
             d.ParcaliTus2Click();
         });
-        doubleClick(*form, barkod);
         ASSERT_TRUE(seen);
     }
     EXPECT_TRUE(messages.messages().empty());
@@ -658,9 +645,7 @@ TEST_F(StockTest, ClosingTheDialogStopsThePictureTransfer)
     relay.allow(160 * 1024); // two of the server's 64 KiB frames and part of a third
 
     int closedBefore = -1;
-    bool seen = false;
-    whenDialogShows(*form, [&](Tstokayarinti& d) {
-        seen = true;
+    const bool seen = inDialogOf(*form, "ZLV-100001", [&](Tstokayarinti& d) {
         ASSERT_TRUE(waitUntil([&] {
             return relay.budget() == 0 && d.ProgressBar1->isVisible() && d.ProgressBar1->value() > 0;
         }));
@@ -668,7 +653,6 @@ TEST_F(StockTest, ClosingTheDialogStopsThePictureTransfer)
         closedBefore = relay.clientsClosed();
         d.ParcaliTus2->click();
     });
-    doubleClick(*form, "ZLV-100001");
     ASSERT_TRUE(seen);
     EXPECT_EQ(form->findChild<Tstokayarinti*>(), nullptr);
 
@@ -688,19 +672,16 @@ TEST_F(StockTest, Screenshots)
     std::unique_ptr<TForm1> form = open("BAYI", 1600);
     search(*form, QStringLiteral("ZLV-2"));
     QCoreApplication::processEvents();
-    saveShot(form->grab(), "stock-list-wide.png");
+    saveShot(form->grab(), "stock-list-wide");
     resizeTo(*form, 1100);
-    saveShot(form->grab(), "stock-list-narrow.png");
+    saveShot(form->grab(), "stock-list-narrow");
 
-    bool seen = false;
-    whenDialogShows(*form, [&](Tstokayarinti& d) {
-        seen = true;
+    const bool seen = inDialogOf(*form, "ZLV-200001", [&](Tstokayarinti& d) {
         ASSERT_TRUE(waitUntil([&] { return d.pictureDone(); }));
         QTest::keyClick(d.adet, Qt::Key_Up);
-        saveShot(d.grab(), "item-entry.png");
+        saveShot(d.grab(), "item-entry");
         d.ParcaliTus2Click();
     });
-    doubleClick(*form, "ZLV-200001");
     ASSERT_TRUE(seen);
 }
 

@@ -2,6 +2,7 @@
 #include "server/admin/AdminFiles.h"
 #include "server/auth/PasswordHash.h"
 #include "server/ops/FileSignature.h"
+#include "tests/server/ClosedPort.h"
 #include "tests/server/ServerFixture.h"
 
 #include <arpa/inet.h>
@@ -248,20 +249,6 @@ private:
     std::mutex mutex_;
     std::vector<Received> received_;
 };
-
-// A port on which nobody listens.
-std::uint16_t closedPort()
-{
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(s, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    close(s);
-    return ntohs(address.sin_port);
-}
 
 // zelvan-admin on a database of its own, made by the storage as the server would make it.
 class AdminCommand : public ::testing::Test {

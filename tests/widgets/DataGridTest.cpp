@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -251,6 +252,27 @@ TEST(DataGrid, CellsShowTheirValuesInTheColumnsDisplayFormat)
     const QModelIndex tutar = model.index(0, f.grid->columnIndex("NETTUTAR"));
     EXPECT_EQ(tutar.data(Qt::TextAlignmentRole).toInt(), static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_FALSE(model.flags(tutar) & Qt::ItemIsEditable);
+}
+
+// Day numbers come from the table as stored; one that names no date shows nothing rather than
+// being converted past what whole numbers hold.
+TEST(DataGrid, DayNumbersWithoutADateShowAnEmptyCell)
+{
+    LocalTable table;
+    table.define({{"TARIH", FieldType::DateTime, 0}});
+    const double days[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1e300, 45000.5};
+    LocalTable::Loader load(table);
+    for (double day : days) {
+        load.pushReal(0, day);
+        load.endRow();
+    }
+    DataGrid grid({{.field = "TARIH", .caption = QStringLiteral("Tarih")}});
+    grid.setTable(&table);
+    const QAbstractItemModel& model = *grid.view()->model();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(model.index(row, 0).data().toString(), QString()) << row;
+    const QString noon = model.index(3, 0).data().toString();
+    EXPECT_TRUE(noon.startsWith(QStringLiteral("15.03.2023"))) << noon.toStdString();
 }
 
 TEST(DataGrid, IconAndCheckBoxColumnsGiveTheirPictureAndMark)

@@ -1,17 +1,11 @@
 #pragma once
-#include <QPixmap>
-#include <QString>
+#include "tests/client/Shots.h"
 
-#include <cstdlib>
+#include <QColor>
+#include <QImage>
+#include <QRect>
 
 namespace zelvan::testing {
-
-// Saves a picture when ZELVAN_SHOTS_DIR names a folder; the pictures are for looking at.
-inline void saveShot(const QPixmap& picture, const char* name)
-{
-    if (const char* dir = std::getenv("ZELVAN_SHOTS_DIR"))
-        picture.save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
-}
 
 // Pixels of `image` inside `area` that are plainly red.
 inline int redPixels(const QImage& image, const QRect& area)

@@ -3,6 +3,7 @@
 #include "remote/Clock.h"
 #include "remote/Connection.h"
 #include "remote/ConnectionCheck.h"
+#include "tests/server/ClosedPort.h"
 #include "tests/client/MessageRecorder.h"
 
 #include <QApplication>
@@ -16,10 +17,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <functional>
@@ -310,19 +307,6 @@ private:
     Clock* previous_;
 };
 
-std::uint16_t closedPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
-    EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST(MessageDialogTest, FailedConnectionCheckShowsTheError)
 {
     testing::MessageRecorder recorder;
@@ -330,7 +314,7 @@ TEST(MessageDialogTest, FailedConnectionCheckShowsTheError)
     installConnectionMessageHook();
     Connection connection;
     connection.setParam("HostName", "127.0.0.1");
-    connection.setParam("Port", std::to_string(closedPort()));
+    connection.setParam("Port", std::to_string(testing::closedPort()));
     EXPECT_FALSE(BaglantiKontrol(connection, 1));
     setConnectionMessageHook(nullptr);
 

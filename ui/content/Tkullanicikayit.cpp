@@ -153,7 +153,7 @@ Tkullanicikayit::Tkullanicikayit(QWidget* owner, const Connection& connection, c
     }
     setTabOrder(previous, Button1);
     setTabOrder(Button1, Button2);
-    connect(Button1, &QPushButton::clicked, this, [this] { done(2); });
+    connect(Button1, &QPushButton::clicked, this, &Tkullanicikayit::reject);
     connect(Button2, &QPushButton::clicked, this, &Tkullanicikayit::Button2Click);
 
     auto* buttons = new QHBoxLayout;

@@ -9,7 +9,7 @@ namespace zelvan {
 
 class Connection;
 
-// Pictures are at most 2 MiB; a larger announced length is not read.
+// An announced length above this is not read: no item picture comes near it.
 inline constexpr std::int64_t MaxItemPictureBytes = std::int64_t{16} * 1024 * 1024;
 
 // What the picture task hands to the dialog, each called on the worker thread.

@@ -8,9 +8,8 @@ namespace zelvan {
 void showCallFailure(const std::exception& error)
 {
     const auto* refused = dynamic_cast<const RemoteError*>(&error);
-    const QString text = refused ? QString::fromStdString(refused->what())
-                                 : QString::fromUtf8(ConnectionFailedText.data(),
-                                                     static_cast<qsizetype>(ConnectionFailedText.size()));
+    const QString text =
+        refused ? QString::fromStdString(refused->what()) : QString::fromUtf8(ConnectionFailedText);
     MesajGoster(text, mtError, mbOKOnly, mbOK);
 }
 

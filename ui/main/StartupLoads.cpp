@@ -17,6 +17,8 @@ namespace zelvan {
 namespace {
 
 constexpr std::size_t Chunk = 1024;
+// An announced length above this is not read: a banner is a small animation, not a download.
+constexpr std::int64_t MaxBannerBytes = std::int64_t{16} * 1024 * 1024;
 
 // Reads a stream in 1024-byte chunks until a shorter read; empty when the length is not the announced one.
 QByteArray readAnnounced(IncomingStream& stream, std::int64_t announced)
@@ -60,7 +62,7 @@ void BannerREsimAl(const Connection& connection, const Window& self)
     callOnClone(connection, 1, [&](TServerMethods1Client& proxy) {
         std::int64_t size = 0;
         IncomingStream& stream = proxy.BannerResimVer(size);
-        if (size > 0)
+        if (size > 0 && size <= MaxBannerBytes)
             picture = readAnnounced(stream, size);
     });
     if (picture.isEmpty())

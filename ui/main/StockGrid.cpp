@@ -67,7 +67,7 @@ constexpr std::array<ColumnSpec, 34> Columns{{
     {"INDIRIM", "İndirim Oran", 1, V::Hidden, Shows::Amount},
     {"NETFIYAT", "Net Fiyatı", 2, V::Hidden, Shows::Amount},
     {"KDVDAHIL", "KDV Dahil Fiyat", 3, V::Hidden, Shows::Amount},
-    {"FiyatBilgisi", "Fiyat Bilgisi", 2, V::Hidden, Shows::PriceCell},
+    {FiyatBilgisi.data(), "Fiyat Bilgisi", 2, V::Hidden, Shows::PriceCell},
 }};
 
 constexpr int FlagIconSize = 20;

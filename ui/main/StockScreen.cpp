@@ -180,8 +180,7 @@ void StockScreen::finishSearch(bool hata, LocalTable rows)
     form_.araedit->setFocus();
     form_.gifstokara->stop();
     if (hata)
-        MesajGoster(QString::fromUtf8(ConnectionFailedText.data(), static_cast<qsizetype>(ConnectionFailedText.size())),
-                    mtError, mbOKOnly, mbOK);
+        MesajGoster(QString::fromUtf8(ConnectionFailedText), mtError, mbOKOnly, mbOK);
     StokIzgarasiniDuzenle();
 }
 

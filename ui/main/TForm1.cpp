@@ -158,13 +158,12 @@ void TForm1::buildHeader(QWidget* parent)
 
     Genelmenu = new QMenu(this);
     Genelmenu->setObjectName(QStringLiteral("Genelmenu"));
-    QAction* passwordRequest = nullptr;
     // The general mail window comes with the request windows of the menu; until then its entry is off.
     QAction* mail = Genelmenu->addAction(QStringLiteral("Mail Gönder"));
     mail->setObjectName(QStringLiteral("M1"));
     mail->setEnabled(false);
     Genelmenu->addSeparator();
-    passwordRequest = Genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği"));
+    QAction* passwordRequest = Genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği"));
     passwordRequest->setObjectName(QStringLiteral("N4"));
     Genelmenu->addSeparator();
     webadres1 = Genelmenu->addAction(QString());
@@ -277,7 +276,7 @@ void TForm1::adaptToUserType()
     const int type = sbilgi.MusteriTipi();
     stockScreen->adaptToUserType(type);
     basketScreen->adaptToUserType(type);
-    switch (sbilgi.MusteriTipi()) {
+    switch (type) {
     case 1:
     case 2:
         musteritus->show();

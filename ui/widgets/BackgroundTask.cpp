@@ -27,7 +27,8 @@ void startBackgroundTask(QObject* context, std::function<bool()> worker, std::fu
         bool failed = true;
         try {
             failed = worker();
-        } catch (const std::exception&) {
+        } catch (...) {
+            // Nothing may escape a pool thread; any exception is a failed load.
             failed = true;
         }
         QObject* target = guard.data();

@@ -55,12 +55,14 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
     if (column.kind == CellKind::CustomDrawn) {
         const LocalTable* table = model_.table();
-        if (!column.draw || !table) {
+        const std::size_t row = index.data(TableRowRole).toULongLong();
+        // A table shrunk without refresh() must not be read past its end by the screen's painter.
+        if (!column.draw || !table || row >= table->rowCount()) {
             paintBackground(opt, *painter, *style);
             return;
         }
         painter->save();
-        column.draw(*painter, opt, *table, index.data(TableRowRole).toULongLong());
+        column.draw(*painter, opt, *table, row);
         painter->restore();
         return;
     }

@@ -9,6 +9,13 @@
 
 namespace zelvan::grid {
 
+namespace {
+
+// Some 2.7 million years either way: past any real date, well inside what qint64 and QDate hold.
+constexpr double MaxDayNumber = 1e9;
+
+} // namespace
+
 bool isNumeric(FieldType type)
 {
     return storageOf(type) != Storage::Bytes;
@@ -21,6 +28,9 @@ bool isDate(FieldType type)
 
 QDateTime fromDayNumber(double days)
 {
+    // Converting NaN or a huge number to whole days would be undefined.
+    if (!(std::abs(days) < MaxDayNumber))
+        return {};
     const double whole = std::floor(days);
     qint64 ms = std::llround((days - whole) * 86'400'000.0);
     qint64 day = static_cast<qint64>(whole);

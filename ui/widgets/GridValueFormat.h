@@ -13,7 +13,8 @@ namespace zelvan::grid {
 bool isNumeric(FieldType type);
 bool isDate(FieldType type);
 
-// Day numbers count whole days since 1899-12-30, the time of day as the fraction.
+// Day numbers count whole days since 1899-12-30, the time of day as the fraction. A number that
+// is not finite or lies millions of years away gives an invalid date-time (shown as an empty text).
 QDateTime fromDayNumber(double days);
 
 // `value` in a display format; a bad format falls back to the plain default.
