@@ -8,6 +8,7 @@
 #include "tests/server/ServerFixture.h"
 #include "workstation/ClientSettings.h"
 #include "workstation/Folders.h"
+#include "tests/server/MemorySource.h"
 
 #include <QGuiApplication>
 #include <QByteArray>
@@ -162,25 +163,6 @@ TEST(DownloadProgressText, TruncatesThePercentageAndFormatsMebibytesInTheUsersLo
 
 // ---------------------------------------------------------------------------------------------------
 // The window against the real server.
-
-// Source of an altered setup download.
-class MemorySource : public server::ByteSource {
-public:
-    MemorySource(std::string bytes, std::int64_t announced) : bytes_(std::move(bytes)), announced_(announced) {}
-    std::int64_t size() const override { return announced_; }
-    std::size_t read(char* into, std::size_t capacity) override
-    {
-        const std::size_t n = std::min(capacity, bytes_.size() - offset_);
-        std::copy_n(bytes_.data() + offset_, n, into);
-        offset_ += n;
-        return n;
-    }
-
-private:
-    std::string bytes_;
-    std::int64_t announced_;
-    std::size_t offset_ = 0;
-};
 
 // What reaches the client of a setup download: announced sizes and bytes, or an error answer.
 struct Delivery {

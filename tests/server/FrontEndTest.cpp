@@ -4,6 +4,7 @@
 #include "remote/RemoteError.h"
 #include "server/net/Server.h"
 #include "tests/remote/ReadInChunks.h"
+#include "tests/server/MemorySource.h"
 
 #include <asio.hpp>
 #include <gtest/gtest.h>
@@ -21,24 +22,7 @@ using server::CallHandler;
 using server::ConnectionContext;
 using server::Reply;
 
-class MemorySource : public ByteSource {
-public:
-    MemorySource(std::string bytes, std::int64_t announced) : bytes_(std::move(bytes)), announced_(announced) {}
-    std::int64_t size() const override { return announced_; }
-    std::size_t read(char* into, std::size_t capacity) override
-    {
-        const std::size_t n = std::min(capacity, bytes_.size() - offset_);
-        std::copy_n(bytes_.data() + offset_, n, into);
-        offset_ += n;
-        return n;
-    }
-
-private:
-    std::string bytes_;
-    std::int64_t announced_;
-    std::size_t offset_ = 0;
-};
-
+using testing::MemorySource;
 struct TestContext : ConnectionContext {
     std::string token;
     std::string sessionToken() const override { return token; }
