@@ -5,9 +5,19 @@
 
 #include <QApplication>
 
-// No command-line arguments are read: the program's settings are those of its build.
+#include <cstdio>
+#include <string_view>
+
+// No command-line arguments are read: the program's settings are those of its build. --help is
+// answered before any window system is needed.
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::fputs("usage: zelvan-b2b\nThe ZELVAN B2B desktop client; its settings are those of its build and "
+                   "of ~/.config/zelvanet/ayar.ini.\n",
+                   stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     zelvan::installConnectionMessageHook();
     const QString styleName = QString::fromStdString(zelvan::clientSettings().styleName);

@@ -4,13 +4,15 @@
 // unmarks lines and sends orders, checking the basket the server answers against what it did.
 // Afterwards every order the server confirmed must be stored exactly once with exactly its lines.
 //
-//   zelvan_load_test [--db FILE] [--items N] [--clients N] [--seconds N] [--think MS]
+//   zelvan_load_test [--db FILE] [--items N] [--clients N] [--seconds N] [--think MS] [--connection-per-call]
 //
 // --db copies an existing demo database (the original is left alone); without it a demo database of
 // --items items (default 100000) is made in a temporary directory. Defaults: 200 clients, 60 seconds,
 // no pause between calls; --think MS pauses a random 0 to 2 × MS milliseconds before each action, as a
-// person at the screen does.
+// person at the screen does. --connection-per-call opens a new connection for every call after the login,
+// as the desktop client does, and watches the open descriptors and the server's connections meanwhile.
 // Exit status 0 when there was no error and every confirmed order matches. See docs/performance.md.
+#include "bench/CommandLine.h"
 #include "remote/Connection.h"
 #include "remote/TServerMethods1Client.h"
 #include "server/demo/DemoData.h"
@@ -23,10 +25,12 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -83,6 +87,15 @@ std::size_t column(const LocalTable& t, std::string_view name)
     return static_cast<std::size_t>(i);
 }
 
+struct Options {
+    std::string database;
+    std::int64_t items = 100000;
+    int clients = 200;
+    int seconds = 60;
+    int think = 0; // milliseconds, on average
+    bool connectionPerCall = false;
+};
+
 // Compares the basket the server answers with the client's own record of it and learns the numbers
 // of new lines.
 void reconcile(const LocalTable& rows, std::vector<Line>& basket)
@@ -103,29 +116,71 @@ void reconcile(const LocalTable& rows, std::vector<Line>& basket)
     }
 }
 
-void run(Client& c, std::uint16_t port, std::size_t index, int think, Clock::time_point start, Clock::time_point end)
+// How a client reaches the server: one connection for its whole run, or, as the desktop client's call
+// variants do, a new connection (a clone carrying the session token) opened and closed around each call.
+class Calls {
+public:
+    Calls(std::uint16_t port, const std::string& user, bool connectionPerCall) : perCall_(connectionPerCall)
+    {
+        login_.setParam("HostName", "127.0.0.1");
+        login_.setParam("Port", std::to_string(port));
+        login_.setLogin(user, Password);
+    }
+
+    // The login: the password handshake and BuyukGetir, on a connection of its own in the per-call mode.
+    template <class Use>
+    auto login(Use&& use)
+    {
+        login_.Open();
+        proxy_ = std::make_unique<TServerMethods1Client>(login_);
+        auto result = use(*proxy_);
+        if (perCall_) {
+            proxy_.reset();
+            login_.Close();
+        }
+        return result;
+    }
+
+    template <class Use>
+    auto operator()(Use&& use)
+    {
+        if (!perCall_)
+            return use(*proxy_);
+        const std::unique_ptr<Connection> clone = login_.Clone();
+        clone->Open();
+        TServerMethods1Client proxy(*clone);
+        auto result = use(proxy);
+        clone->Close();
+        return result;
+    }
+
+private:
+    bool perCall_;
+    Connection login_;
+    std::unique_ptr<TServerMethods1Client> proxy_;
+};
+
+void run(Client& c, std::uint16_t port, std::size_t index, const Options& o, Clock::time_point start,
+         Clock::time_point end)
 {
     std::mt19937 random(static_cast<std::uint32_t>(index));
     auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
     auto pause = [&] {
-        if (think > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(random() % static_cast<unsigned>(2 * think + 1)));
+        if (o.think > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % static_cast<unsigned>(2 * o.think + 1)));
     };
-    Connection connection;
-    connection.setParam("HostName", "127.0.0.1");
-    connection.setParam("Port", std::to_string(port));
-    connection.setLogin(c.user, Password);
-    TServerMethods1Client proxy(connection);
+    Calls call(port, c.user, o.connectionPerCall);
     std::this_thread::sleep_until(start);
     std::int32_t userNumber = 0;
     timed(c, Login, [&] {
-        connection.Open();
-        const TSonucBilgisi* me = proxy.BuyukGetir("LOAD-" + c.user);
-        if (!me || me->ADI() != c.user)
-            throw std::runtime_error("login refused");
-        c.account = me->CARINO();
-        userNumber = me->Sirano();
-        return 0;
+        return call.login([&](TServerMethods1Client& proxy) {
+            const TSonucBilgisi* me = proxy.BuyukGetir("LOAD-" + c.user);
+            if (!me || me->ADI() != c.user)
+                throw std::runtime_error("login refused");
+            c.account = me->CARINO();
+            userNumber = me->Sirano();
+            return 0;
+        });
     });
     auto identity = [&] {
         auto r = std::make_unique<TSonucBilgisi>();
@@ -133,44 +188,69 @@ void run(Client& c, std::uint16_t port, std::size_t index, int think, Clock::tim
         return r;
     };
     // What the basket window loads: delivery types (the second is preselected), cargo types and companies.
-    proxy.SepetHepsiniSil(identity());
-    const std::int32_t delivery = static_cast<std::int32_t>(proxy.TeslimVer().integer(1, 0));
-    const std::int32_t cargoType = static_cast<std::int32_t>(proxy.KargoVer().integer(0, 0));
-    const std::int32_t company = static_cast<std::int32_t>(proxy.KargolarVer(cargoType).integer(0, 0));
+    call([&](TServerMethods1Client& p) { return p.SepetHepsiniSil(identity()); });
+    const auto delivery = call([](TServerMethods1Client& p) { return static_cast<std::int32_t>(p.TeslimVer().integer(1, 0)); });
+    const auto cargoType = call([](TServerMethods1Client& p) { return static_cast<std::int32_t>(p.KargoVer().integer(0, 0)); });
+    const auto company = call([&](TServerMethods1Client& p) {
+        return static_cast<std::int32_t>(p.KargolarVer(cargoType).integer(0, 0));
+    });
 
     std::vector<Line> basket;
+    auto checkBasket = [&] {
+        timed(c, Basket, [&] {
+            return call([&](TServerMethods1Client& p) {
+                reconcile(p.SepetVer(c.account), basket);
+                return 0;
+            });
+        });
+    };
+    struct Found {
+        std::int64_t item = 0;
+        std::string code, name;
+        double vat = 0, price = 0, discount = 0;
+        std::int32_t k = 0;
+    };
     while (Clock::now() < end) {
         pause();
-        const LocalTable& found =
-            timed(c, Search, [&]() -> LocalTable& { return proxy.StokAraPelto(Searches[random() % std::size(Searches)], identity()); });
-        if (!found.isEmpty() && basket.size() < BasketLimit && chance(60)) {
+        const std::optional<Found> found = timed(c, Search, [&] {
+            return call([&](TServerMethods1Client& p) -> std::optional<Found> {
+                const LocalTable& rows = p.StokAraPelto(Searches[random() % std::size(Searches)], identity());
+                if (rows.isEmpty())
+                    return std::nullopt;
+                const std::size_t r = random() % rows.rowCount();
+                return Found{rows.integer(r, column(rows, "STOK_STOKNO")), std::string(rows.text(r, column(rows, "BARKOD"))),
+                             std::string(rows.text(r, column(rows, "ADI"))), rows.number(r, column(rows, "KDV")),
+                             rows.number(r, column(rows, "FIYAT")), rows.number(r, column(rows, "INDIRIM")),
+                             static_cast<std::int32_t>(rows.integer(r, column(rows, "K")))};
+            });
+        });
+        if (found && basket.size() < BasketLimit && chance(60)) {
             pause();
-            const std::size_t r = random() % found.rowCount();
-            const std::int64_t item = found.integer(r, column(found, "STOK_STOKNO"));
             const std::int64_t quantity = 1 + static_cast<std::int64_t>(random() % 5);
             const std::int32_t added = timed(c, Add, [&] {
-                return proxy.SepetEkle(identity(), c.account, static_cast<std::int32_t>(item),
-                                       std::string(found.text(r, column(found, "BARKOD"))),
-                                       std::string(found.text(r, column(found, "ADI"))), static_cast<double>(quantity),
-                                       found.number(r, column(found, "KDV")), found.number(r, column(found, "FIYAT")),
-                                       found.number(r, column(found, "INDIRIM")), userNumber,
-                                       static_cast<std::int32_t>(found.integer(r, column(found, "K"))));
+                return call([&](TServerMethods1Client& p) {
+                    return p.SepetEkle(identity(), c.account, static_cast<std::int32_t>(found->item), found->code,
+                                       found->name, static_cast<double>(quantity), found->vat, found->price,
+                                       found->discount, userNumber, found->k);
+                });
             });
             if (added != 1)
                 throw std::runtime_error("SepetEkle answered " + std::to_string(added));
-            const auto it = std::find_if(basket.begin(), basket.end(), [&](const Line& l) { return l.item == item; });
+            const auto it = std::find_if(basket.begin(), basket.end(), [&](const Line& l) { return l.item == found->item; });
             if (it != basket.end())
                 it->quantity += quantity;
             else
-                basket.push_back({item, quantity, 0, false});
-            reconcile(timed(c, Basket, [&]() -> LocalTable& { return proxy.SepetVer(c.account); }), basket);
+                basket.push_back({found->item, quantity, 0, false});
+            checkBasket();
         }
         if (!basket.empty() && chance(50)) {
             pause();
             Line& l = basket[random() % basket.size()];
             timed(c, Mark, [&] {
-                proxy.SepetSecimGuncelle(static_cast<std::int32_t>(l.basketLine), l.marked ? 0 : 1);
-                return 0;
+                return call([&](TServerMethods1Client& p) {
+                    p.SepetSecimGuncelle(static_cast<std::int32_t>(l.basketLine), l.marked ? 0 : 1);
+                    return 0;
+                });
             });
             l.marked = !l.marked;
         }
@@ -181,7 +261,9 @@ void run(Client& c, std::uint16_t port, std::size_t index, int think, Clock::tim
             std::copy_if(basket.begin(), basket.end(), std::back_inserter(marked), [](const Line& l) { return l.marked; });
             std::sort(marked.begin(), marked.end(), [](const Line& a, const Line& b) { return a.basketLine < b.basketLine; });
             const bool saved = timed(c, Order, [&] {
-                return proxy.SiparisKaydet(identity(), c.account, delivery, cargoType, "Yük testi", userNumber, company);
+                return call([&](TServerMethods1Client& p) {
+                    return p.SiparisKaydet(identity(), c.account, delivery, cargoType, "Yük testi", userNumber, company);
+                });
             });
             if (!saved)
                 throw std::runtime_error("SiparisKaydet answered false for marked lines");
@@ -190,28 +272,33 @@ void run(Client& c, std::uint16_t port, std::size_t index, int think, Clock::tim
                 lines.emplace_back(l.item, l.quantity);
             c.orders.push_back(std::move(lines));
             std::erase_if(basket, [](const Line& l) { return l.marked; });
-            reconcile(timed(c, Basket, [&]() -> LocalTable& { return proxy.SepetVer(c.account); }), basket);
+            checkBasket();
         }
     }
-    proxy.CikisGonder(identity());
+    call([&](TServerMethods1Client& p) {
+        p.CikisGonder(identity());
+        return 0;
+    });
 }
 
-struct Options {
-    std::string database;
-    std::int64_t items = 100000;
-    int clients = 200;
-    int seconds = 60;
-    int think = 0; // milliseconds, on average
-};
 
 constexpr const char* Usage =
-    "usage: zelvan_load_test [--db FILE] [--items N] [--clients N] [--seconds N] [--think MS]";
+    "usage: zelvan_load_test [--db FILE] [--items N] [--clients N] [--seconds N] [--think MS] [--connection-per-call]";
 
 Options parse(int argc, char** argv)
 {
+    bench::answerHelp(argc, argv, Usage);
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i], value = argv[i + 1];
+    for (int i = 1; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--connection-per-call") {
+            o.connectionPerCall = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc)
+            bench::refuse("zelvan_load_test", option + " needs a value", Usage);
+        const std::string value = argv[i + 1];
         long long n = 0;
         const bool number = std::from_chars(value.data(), value.data() + value.size(), n).ec == std::errc() && n > 0;
         if (option == "--db")
@@ -226,12 +313,66 @@ Options parse(int argc, char** argv)
                  && n >= 0 && n <= 60000)
             o.think = static_cast<int>(n);
         else
-            throw std::invalid_argument(Usage);
+            bench::refuse("zelvan_load_test", "unknown option or bad value: " + option + " " + value, Usage);
     }
-    if (argc % 2 == 0)
-        throw std::invalid_argument(Usage);
     return o;
 }
+
+std::size_t openDescriptors()
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+// Open descriptors of this process (server and clients) and the server's open connections, once a second.
+class Watch {
+public:
+    explicit Watch(const server::Server& server)
+        : server_(server), thread_([this] {
+              std::unique_lock lock(mutex_);
+              while (!stop_) {
+                  descriptors_.push_back(openDescriptors());
+                  connections_.push_back(server_.connectionCount());
+                  wake_.wait_for(lock, std::chrono::seconds(1));
+              }
+          })
+    {
+    }
+    ~Watch() { finish(); }
+    void finish()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void report() const
+    {
+        auto show = [](const char* what, const std::vector<std::size_t>& v) {
+            if (v.empty())
+                return;
+            const std::size_t half = v.size() / 2;
+            std::printf("%s each second: first %zu, max of the first half %zu, max of the second half %zu, last %zu\n",
+                        what, v.front(), *std::max_element(v.begin(), v.begin() + static_cast<long>(half + 1)),
+                        *std::max_element(v.begin() + static_cast<long>(half), v.end()), v.back());
+        };
+        show("open descriptors", descriptors_);
+        show("server connections", connections_);
+    }
+
+private:
+    const server::Server& server_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::vector<std::size_t> descriptors_, connections_;
+    std::thread thread_;
+};
 
 // The dealers that may order: active users of types 0 and 4 of active accounts without an order block.
 std::vector<std::string> dealers(server::Storage& storage, int count)
@@ -341,11 +482,16 @@ int main(int argc, char** argv)
             server::ServerOptions serverOptions;
             serverOptions.address = "127.0.0.1";
             serverOptions.port = 0;
+            // Every client comes from 127.0.0.1 here; in use they come from many addresses.
+            serverOptions.maxConnectionsPerPeer = serverOptions.maxConnections;
             server::Server server(serverOptions, dispatcher);
             const std::uint16_t port = server.start();
-            std::printf("zelvan_load_test: %d clients for %d s, pauses of %d ms on average, against 127.0.0.1:%u, %s\n",
-                        options.clients, options.seconds, options.think, port,
-                        options.database.empty() ? "new demo database" : options.database.c_str());
+            std::printf("zelvan_load_test: %d clients for %d s, pauses of %d ms on average, %s, against 127.0.0.1:%u, %s\n",
+                        options.clients, options.seconds, options.think,
+                        options.connectionPerCall ? "a new connection for every call" : "one connection per client",
+                        port, options.database.empty() ? "new demo database" : options.database.c_str());
+            const std::size_t descriptorsBefore = openDescriptors();
+            Watch watch(server);
 
             // All clients log in at once, then work until the end of their time.
             const auto start = Clock::now() + std::chrono::milliseconds(200);
@@ -354,7 +500,7 @@ int main(int argc, char** argv)
             for (std::size_t i = 0; i < clients.size(); ++i)
                 threads.emplace_back([&, i] {
                     try {
-                        run(clients[i], port, i, options.think, start, end);
+                        run(clients[i], port, i, options, start, end);
                     } catch (const std::exception& e) {
                         clients[i].errors.push_back(e.what());
                     }
@@ -362,6 +508,13 @@ int main(int argc, char** argv)
             for (std::thread& t : threads)
                 t.join();
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            watch.finish();
+            // Every connection has been closed by its client: the server's side must follow at once.
+            const auto settle = Clock::now() + std::chrono::seconds(2);
+            while (server.connectionCount() > 0 && Clock::now() < settle)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::size_t connectionsAfter = server.connectionCount();
+            const std::size_t descriptorsAfter = openDescriptors();
             server.stop();
 
             std::size_t errors = 0, confirmed = 0;
@@ -372,13 +525,17 @@ int main(int argc, char** argv)
                     std::printf("error of %s: %s\n", c.user.c_str(), e.c_str());
             }
             report(clients, seconds);
+            watch.report();
+            std::printf("after the run: %zu server connections, %zu open descriptors (%zu before the run)\n",
+                        connectionsAfter, descriptorsAfter, descriptorsBefore);
+            const bool released = connectionsAfter == 0 && descriptorsAfter <= descriptorsBefore;
             const Verdict verdict = verify(storage, clients, firstOrder);
             for (const std::string& p : verdict.problems)
                 std::printf("mismatch: %s\n", p.c_str());
             std::printf("errors: %zu; orders confirmed: %zu, stored exactly once with exactly their lines: %zu; "
                         "mismatches: %zu\n",
                         errors, confirmed, verdict.matched, verdict.problems.size());
-            status = errors == 0 && verdict.problems.empty() && verdict.matched == confirmed ? 0 : 1;
+            status = errors == 0 && released && verdict.problems.empty() && verdict.matched == confirmed ? 0 : 1;
         }
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);

@@ -6,6 +6,7 @@
 //
 // A missing database is first filled with the demo data of 1,000,000 items, which takes some minutes;
 // later runs reuse it. See docs/performance.md.
+#include "bench/CommandLine.h"
 #include "remote/Messages.h"
 #include "server/demo/DemoData.h"
 #include "server/ops/Dispatcher.h"
@@ -97,8 +98,9 @@ Reply call(Dispatcher& dispatcher, ConnectionContext& context, const std::string
 
 int main(int argc, char** argv)
 {
-    const char* fromEnvironment = std::getenv("ZELVAN_BENCH_DB");
-    const std::string path = argc > 1 ? argv[1] : fromEnvironment ? fromEnvironment : "demo-1m.db";
+    const std::string path = zelvan::bench::databaseArgument(
+        argc, argv, "zelvan_bench_search", "usage: zelvan_bench_search [DATABASE]   (or ZELVAN_BENCH_DB; default "
+                                           "demo-1m.db, filled with 1,000,000 demo items when missing)");
     try {
         const bool seed = !std::filesystem::exists(path);
         Storage storage(path);

@@ -5,6 +5,7 @@
 //
 //   zelvan_bench_stock_search [DATABASE]   (or ZELVAN_BENCH_DB; default demo-1m.db, made by
 //                                           zelvan_bench_search when missing)
+#include "bench/CommandLine.h"
 #include "remote/Connection.h"
 #include "remote/TServerMethods1Client.h"
 #include "server/net/Server.h"
@@ -66,8 +67,10 @@ void logIn(TForm1& form, std::uint16_t port)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const char* fromEnvironment = std::getenv("ZELVAN_BENCH_DB");
-    const std::string path = argc > 1 ? argv[1] : fromEnvironment ? fromEnvironment : "demo-1m.db";
+    const std::string path = zelvan::bench::databaseArgument(
+        argc, argv, "zelvan_bench_stock_search",
+        "usage: zelvan_bench_stock_search [DATABASE]   (or ZELVAN_BENCH_DB; default demo-1m.db, made by "
+        "zelvan_bench_search when missing)");
     if (!std::filesystem::exists(path)) {
         std::fprintf(stderr, "zelvan_bench_stock_search: %s is missing (zelvan_bench_search makes it)\n", path.c_str());
         return 2;

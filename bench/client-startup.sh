@@ -6,6 +6,13 @@
 #
 #   bench/client-startup.sh [starts]
 set -euo pipefail
+usage="usage: bench/client-startup.sh [STARTS]   (default 20)"
+case ${1:-} in
+  --help | -h) echo "$usage"; exit 0 ;;
+  '' | [1-9] | [1-9][0-9] | [1-9][0-9][0-9]) ;;
+  *) echo "bench/client-startup.sh: STARTS must be a whole number from 1 to 999" >&2; echo "$usage" >&2; exit 2 ;;
+esac
+[[ $# -le 1 ]] || { echo "$usage" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 starts=${1:-20}
 client=$PWD/build/app/zelvan-b2b

@@ -324,8 +324,6 @@ Call decodeCall(const std::string& payload)
                           {"command", [&](od::value& v) { call.command = readName(v, "CALL command"); }},
                           {"params", [&](od::value& v) { call.params = readValues(v, "CALL params", Place::Parameter); }}});
     });
-    if (call.command.rfind(CommandPrefix, 0) != 0 || call.command.size() == CommandPrefix.size())
-        json::fail("CALL command", "expected \"" + std::string(CommandPrefix) + "\" followed by an operation name");
     return call;
 }
 

@@ -11,33 +11,45 @@ using R = ResultKind;
 
 constexpr bool Out = true;
 
-// The 16 texts of the request mails.
+// Text limits smaller or larger than the default, in characters.
+constexpr std::uint32_t SearchText = 100;
+constexpr std::uint32_t ComputerId = 100;
+constexpr std::uint32_t ItemCode = 30;
+constexpr std::uint32_t MailField = 200;
+
+ArgSpec text(std::string_view name, std::uint32_t maxChars)
+{
+    return {name, K::Text, false, maxChars};
+}
+
+// The 16 texts of the request mails. `sifre` has the default limit: the general mail ignores it, the
+// request form checks its own rule.
 std::vector<ArgSpec> mailTexts()
 {
     std::vector<ArgSpec> args;
     for (std::string_view name : {"idsi", "baslik", "firmaadi", "adres1", "adres2", "ilce", "sehir", "telefon", "fax",
                                   "vd", "vn", "yetkili", "kullaniciadi", "sifre", "mail", "kargoambar"})
-        args.push_back({name, K::Text});
+        args.push_back(text(name, name == "mail" ? 100 : name == "sifre" ? DefaultTextLimit : MailField));
     return args;
 }
 
 std::vector<ArgSpec> balanceArgs()
 {
     return {{"k", K::IdentityRecord}, {"stokno", K::Int}, {"sepetsirano", K::Int}, {"siparissirano", K::Int},
-            {"Adet", K::Double}, {"Bakiye", K::Double}, {"barkod", K::Text}};
+            {"Adet", K::Double}, {"Bakiye", K::Double}, text("barkod", ItemCode)};
 }
 
 std::vector<ArgSpec> basketLineArgs(std::string_view last)
 {
-    return {{"bilgim", K::IdentityRecord}, {"carino", K::Int},   {"stokno", K::Int},  {"barkod", K::Text},
-            {"stokadi", K::Text},    {"miktar", K::Double}, {"kdv", K::Double}, {"fiyat", K::Double},
+    return {{"bilgim", K::IdentityRecord}, {"carino", K::Int},   {"stokno", K::Int},  text("barkod", ItemCode),
+            text("stokadi", 100),    {"miktar", K::Double}, {"kdv", K::Double}, {"fiyat", K::Double},
             {"indirim", K::Double},  {"verenid", K::Int},   {last, K::Int}};
 }
 
 std::vector<OperationSpec> build()
 {
     auto withNormal = mailTexts();
-    withNormal.push_back({"konu", K::Text});
+    withNormal.push_back(text("konu", 20000));
     auto priced = balanceArgs();
     priced.push_back({"fiyat", K::Double});
     priced.push_back({"ind", K::Double});
@@ -45,7 +57,7 @@ std::vector<OperationSpec> build()
         {"DSServerModuleCreate", {{"Sender", K::Object}}, R::None},
         {"EchoString", {{"Value", K::Text}}, R::Text},
         {"ReverseString", {{"Value", K::Text}}, R::Text},
-        {"StokAra", {{"kod", K::Text}, {"carino", K::Text}, {"satici", K::Int}}, R::Rows},
+        {"StokAra", {text("kod", SearchText), {"carino", K::Text}, {"satici", K::Int}}, R::Rows},
         {"SepetVer", {{"carino", K::Int}}, R::Rows},
         {"OncekiSiparisler", {{"carino", K::Int}}, R::Rows},
         {"OncekiSiparisler2", {{"carino", K::Int}}, R::Rows},
@@ -59,11 +71,11 @@ std::vector<OperationSpec> build()
         {"DuyuruVer", {}, R::Rows},
         {"DuyuruVer2", {}, R::Rows},
         {"BakiyelerVer", {{"carino", K::Int}}, R::Rows},
-        {"BuyukGetir", {{"idsi", K::Text}}, R::Record, "baglantiu.TSonucBilgisi"},
+        {"BuyukGetir", {text("idsi", ComputerId)}, R::Record, "baglantiu.TSonucBilgisi"},
         {"ResimVer5", {{"stokno", K::Int}, {"boy", K::Int64, Out}}, R::Stream},
         {"ResimVer6", {{"stokno", K::Int}, {"boy", K::Int64, Out}}, R::JsonArray},
-        {"StokAraPelto", {{"kod", K::Text}, {"bilgi", K::IdentityRecord}}, R::Rows},
-        {"StokAraIlbo", {{"kod", K::Text}, {"bilgi", K::IdentityRecord}}, R::Rows},
+        {"StokAraPelto", {text("kod", SearchText), {"bilgi", K::IdentityRecord}}, R::Rows},
+        {"StokAraIlbo", {text("kod", SearchText), {"bilgi", K::IdentityRecord}}, R::Rows},
         {"TeslimVer", {}, R::Rows},
         {"KargoVer", {}, R::Rows},
         {"KargolarVer", {{"gn", K::Int}}, R::Rows},
@@ -71,9 +83,9 @@ std::vector<OperationSpec> build()
         {"SepetGuncelle", basketLineArgs("_sepetsirano"), R::Int},
         {"SepetHepsiniSil", {{"bilgi", K::IdentityRecord}}, R::Int},
         {"CikisGonder", {{"bilgi", K::IdentityRecord}}, R::None},
-        {"SepetSatirSil", {{"bilgi", K::IdentityRecord}, {"satirno", K::Int}, {"aciklamam", K::Text}}, R::Int},
+        {"SepetSatirSil", {{"bilgi", K::IdentityRecord}, {"satirno", K::Int}, text("aciklamam", 200)}, R::Int},
         {"SiparisKaydet",
-         {{"BB", K::IdentityRecord}, {"_carino", K::Int}, {"_teslim", K::Int}, {"_kargo", K::Int}, {"_aciklama", K::Text},
+         {{"BB", K::IdentityRecord}, {"_carino", K::Int}, {"_teslim", K::Int}, {"_kargo", K::Int}, text("_aciklama", 1000),
           {"_verenid", K::Int}, {"_kargoyeni", K::Int}},
          R::Bool},
         {"Oncekiler", {{"carino", K::Int}}, R::Rows},
@@ -85,7 +97,7 @@ std::vector<OperationSpec> build()
         {"BakiyeDegistir", balanceArgs(), R::Int},
         {"BakiyeFiyatDegistir", priced, R::Int},
         {"SiparisAytintisiDip", {{"carino", K::Int}, {"siranosu", K::Int}}, R::Record, "baglantiu.TSiparisDipAyrinti"},
-        {"CariAra", {{"bil", K::IdentityRecord}, {"aranan", K::Text}}, R::Rows},
+        {"CariAra", {{"bil", K::IdentityRecord}, text("aranan", SearchText)}, R::Rows},
         {"SepetSayisi", {{"bil", K::IdentityRecord}}, R::Int},
         {"TusSonuclariVer", {{"bil", K::IdentityRecord}}, R::Record, "baglantiu.TTusSonuclari"},
         {"CariSepetVer", {{"bil", K::IdentityRecord}, {"n", K::Int}}, R::Rows},
@@ -97,32 +109,32 @@ std::vector<OperationSpec> build()
         {"KayanYaziGetir", {}, R::Text},
         {"BannerResimVer", {{"size", K::Int64, Out}}, R::Stream},
         {"RaporGetir",
-         {{"raporno", K::Int}, {"bolum", K::Int}, {"idno", K::Int}, {"carino", K::Int}, {"saticiadi", K::Text},
+         {{"raporno", K::Int}, {"bolum", K::Int}, {"idno", K::Int}, {"carino", K::Int}, text("saticiadi", 60),
           {"tarih1", K::Double}, {"tarih2", K::Double}, {"size", K::Int64, Out}},
          R::Stream},
         {"KurlariAl", {{"usd", K::Double, Out}, {"eur", K::Double, Out}}, R::Int},
         {"BalonGetir", {{"bil", K::IdentityRecord}}, R::Rows},
         {"TumSiparislerVer", {{"carino", K::Int}, {"stokno", K::Int}}, R::Rows},
         {"SepetSecimGuncelle", {{"sirano", K::Int}, {"secim", K::Int}}, R::None},
-        {"MobilStokara", {{"kod", K::Text}, {"bilgi", K::IdentityRecord}, {"neresi", K::Int}, {"nekadar", K::Int}}, R::Record,
+        {"MobilStokara", {text("kod", SearchText), {"bilgi", K::IdentityRecord}, {"neresi", K::Int}, {"nekadar", K::Int}}, R::Record,
          "mobilstokunit.TMobilStoklar"},
         {"MobilStokNoAra", {{"stokno", K::Int}, {"bilgi", K::IdentityRecord}}, R::Record, "mobilstokunit.TMobilStok"},
         {"SepetMobilVer", {{"carino", K::Int}}, R::Record, "mobilstokunit.TMobilSepetler"},
         {"MailGonserCari", mailTexts(), R::Int},
         {"MailGonserCariNormal", withNormal, R::Int},
-        {"MobilCariBilgisiGetir", {{"sirano", K::Int}, {"_idsi", K::Text}}, R::Record, "mobilstokunit.TMobilCariBilgisi"},
+        {"MobilCariBilgisiGetir", {{"sirano", K::Int}, text("_idsi", ComputerId)}, R::Record, "mobilstokunit.TMobilCariBilgisi"},
         {"AcilisReklamAdet", {}, R::Int},
         {"AcilisREklamVer", {{"sira", K::Int}}, R::Record, "mobilstokunit.TAcilisEkran"},
         {"AcilisEkranlarVer", {}, R::Record, "mobilstokunit.TAcilisEkranlar"},
         {"MobilStokaraGeri",
-         {{"kod", K::Text}, {"bilgi", K::IdentityRecord}, {"neresi", K::Int}, {"nekadar", K::Int}, {"geri", K::Callback}},
+         {text("kod", SearchText), {"bilgi", K::IdentityRecord}, {"neresi", K::Int}, {"nekadar", K::Int}, {"geri", K::Callback}},
          R::Int},
         {"MobilStokaraAdimli",
-         {{"kod", K::Text}, {"bilgi", K::IdentityRecord}, {"neresi", K::Int}, {"nekadar", K::Int}, {"ilk", K::Int},
+         {text("kod", SearchText), {"bilgi", K::IdentityRecord}, {"neresi", K::Int}, {"nekadar", K::Int}, {"ilk", K::Int},
           {"Adet", K::Int}, {"kalan", K::Bool, Out}, {"toplam", K::Int, Out}},
          R::Record, "mobilstokunit.TMobilStoklar"},
         {"DepartmanlariGetir", {}, R::Rows},
-        {"IlbodeAra", {{"s", K::Text}}, R::Rows},
+        {"IlbodeAra", {text("s", SearchText)}, R::Rows},
         {"DosyaListesi", {}, R::Rows},
     };
 }

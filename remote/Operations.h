@@ -20,10 +20,15 @@ enum class ArgKind : std::uint8_t {
 
 enum class ResultKind : std::uint8_t { None, Text, Int, Bool, Rows, Stream, Record, JsonArray };
 
+// Every text argument is limited in characters (Unicode code points of its UTF-8 form); the server
+// refuses a longer one before the operation runs.
+inline constexpr std::uint32_t DefaultTextLimit = 4000;
+
 struct ArgSpec {
     std::string_view name;
     ArgKind kind;
     bool out = false;
+    std::uint32_t maxChars = DefaultTextLimit; // texts only
 };
 
 struct OperationSpec {

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -7,15 +8,23 @@
 
 namespace zelvan::server {
 
-// Slows down guessing: after a few consecutive failures for a user name or an address, further
-// attempts from either are refused unchecked until a waiting time has passed, which doubles with
-// every failure (1 s up to 5 minutes). A success clears the user name's count.
+// Slows down password guessing, in two ways:
+// - Per user name: after 4 consecutive failures, each further failure blocks the name for a waiting
+//   time that starts at 1 second and doubles up to 5 minutes. A success clears the name's count.
+// - Per remote address: when 20 failures of any names have come from the address within the last
+//   60 seconds, the address is blocked until fewer than 20 lie within the last 60 seconds. One user's
+//   typing mistakes cannot get there (the name's own waiting times allow about 10 a minute), and an
+//   address is never blocked longer than 60 seconds after its last failure, so the other users of a
+//   shop behind one address lose at most a minute to a guesser among them.
+// While blocked, an attempt is refused unchecked.
 class LoginThrottle {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
     using Now = std::function<TimePoint()>;
 
     static constexpr int FreeFailures = 4;
+    static constexpr int AddressFailures = 20;
+    static constexpr std::chrono::seconds AddressWindow{60};
 
     explicit LoginThrottle(Now now = [] { return std::chrono::steady_clock::now(); }) : now_(std::move(now)) {}
 
@@ -25,17 +34,17 @@ public:
     void succeeded(const std::string& user);
 
 private:
-    struct Entry {
+    struct Name {
         int failures = 0;
         TimePoint blockedUntil{};
+        TimePoint lastFailure{};
     };
-    void fail(Entry& e);
-    bool open(const std::map<std::string, Entry>& m, const std::string& key, TimePoint now) const;
+    void forgetStale(TimePoint now);
 
     Now now_;
     std::mutex mutex_;
-    std::map<std::string, Entry> users_;
-    std::map<std::string, Entry> addresses_;
+    std::map<std::string, Name> users_;
+    std::map<std::string, std::deque<TimePoint>> addresses_; // failure times within the window, oldest first
 };
 
 } // namespace zelvan::server

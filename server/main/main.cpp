@@ -21,9 +21,14 @@ namespace {
 
 constexpr const char* Usage = R"(usage: zelvan-server [options]
   --db FILE              database file (default zelvan.db; created and migrated when needed)
-  --address ADDRESS      address to listen on (default 0.0.0.0)
+  --address ADDRESS      address to listen on (default 0.0.0.0: every interface, as a production server
+                         reached from dealers' machines needs; 127.0.0.1 for this machine only)
   --port N               port (default 9090; 0 picks a free one)
   --threads N            worker threads for the operations (default 8)
+  --max-connections N    open connections in all (default 2000)
+  --max-connections-per-address N
+                         open connections from one remote address (default 500)
+  --max-call-bytes N     largest CALL frame payload accepted (default 1048576, at most 67108864)
   --tls-cert FILE        PEM certificate chain: serve TLS
   --tls-key FILE         PEM private key of the certificate
   --seed demo            fill an empty database with the demo data and exit
@@ -128,6 +133,12 @@ int main(int argc, char** argv)
             options.port = static_cast<std::uint16_t>(number(a, v, 0, 65535));
         else if (a == "--threads")
             options.workerThreads = static_cast<int>(number(a, v, 1, 256));
+        else if (a == "--max-connections")
+            options.maxConnections = static_cast<std::size_t>(number(a, v, 1, 100'000));
+        else if (a == "--max-connections-per-address")
+            options.maxConnectionsPerPeer = static_cast<std::size_t>(number(a, v, 1, 100'000));
+        else if (a == "--max-call-bytes")
+            options.maxCallBytes = static_cast<std::uint32_t>(number(a, v, 1024, 64L * 1024 * 1024));
         else if (a == "--tls-cert")
             options.tlsCertificateFile = v;
         else if (a == "--tls-key")

@@ -2,7 +2,9 @@
 
 #include "records/DecodeError.h"
 #include "remote/RemoteError.h"
+#include "server/net/ConnectionSlots.h"
 #include "server/net/Log.h"
+#include "server/net/TlsPolicy.h"
 
 #include <asio.hpp>
 #include <asio/experimental/awaitable_operators.hpp>
@@ -10,6 +12,7 @@
 
 #include <atomic>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <variant>
 
@@ -24,22 +27,35 @@ using Clock = std::chrono::steady_clock;
 struct Server::Impl {
     ServerOptions options;
     CallHandler& handler;
+    // Declared before the I/O context: the connection coroutines it destroys at the end give back to them.
+    ConnectionSlots slots;
+    std::atomic<std::size_t> refusing{0}; // refused connections still being told so
     asio::io_context io;
     asio::thread_pool workers;
     std::optional<asio::ssl::context> ssl;
     tcp::acceptor acceptor{io};
     asio::signal_set signals{io, SIGINT, SIGTERM};
     std::vector<std::thread> threads;
-    std::atomic<std::size_t> connections{0};
     std::atomic<bool> stopped{false};
 
     Impl(ServerOptions o, CallHandler& h)
-        : options(std::move(o)), handler(h), workers(static_cast<std::size_t>(std::max(1, options.workerThreads)))
+        : options(std::move(o)), handler(h), slots(options.maxConnections, options.maxConnectionsPerPeer),
+          workers(static_cast<std::size_t>(std::max(1, options.workerThreads)))
     {
     }
 };
 
 namespace {
+
+using TlsStream = asio::ssl::stream<tcp::socket>;
+
+// Refused connections are told why, within this time; beyond this many at once they are just closed.
+constexpr std::chrono::seconds RefusalTime{5};
+constexpr std::size_t MaxRefusing = 256;
+constexpr const char* ServerBusyClass = "EServerBusy";
+constexpr const char* ServerFullMessage = "Sunucu şu anda çok yoğun, lütfen biraz sonra tekrar deneyin.";
+constexpr const char* PeerFullMessage =
+    "Bu adresten açılan bağlantı sayısı sınıra ulaştı, lütfen biraz sonra tekrar deneyin.";
 
 // Where the current wait of a connection must end; the watchdog closes the socket when it passes.
 struct Deadline {
@@ -52,9 +68,30 @@ tcp::socket& lowest(tcp::socket& s)
     return s;
 }
 
-tcp::socket& lowest(asio::ssl::stream<tcp::socket>& s)
+tcp::socket& lowest(TlsStream& s)
 {
     return s.next_layer();
+}
+
+template <class Stream>
+void closeSocket(Stream& stream)
+{
+    asio::error_code ignored;
+    lowest(stream).shutdown(tcp::socket::shutdown_both, ignored);
+    lowest(stream).close(ignored);
+}
+
+// Runs `work` to its end and tells whether it succeeded. The awaitable "or" waits for the first
+// operation that *succeeds*: a side that fails must not, or a connection that ended (closed by the
+// peer, a failed TLS handshake) would hold its socket until the watchdog's deadline.
+awaitable<bool> settled(awaitable<void> work)
+{
+    try {
+        co_await std::move(work);
+    } catch (const std::exception&) {
+        co_return false;
+    }
+    co_return true;
 }
 
 awaitable<void> watchdog(Deadline& deadline, tcp::socket& socket)
@@ -64,9 +101,18 @@ awaitable<void> watchdog(Deadline& deadline, tcp::socket& socket)
         timer.expires_at(deadline.at);
         co_await timer.async_wait(use_awaitable);
     }
-    asio::error_code ignored;
-    socket.shutdown(tcp::socket::shutdown_both, ignored);
-    socket.close(ignored);
+    closeSocket(socket);
+}
+
+// Runs `work` under the connection's watchdog; true when the work succeeded before the deadline.
+template <class Stream>
+awaitable<bool> guarded(Stream& stream, Deadline& deadline, awaitable<void> work)
+{
+    // GCC 12 mishandles temporaries inside co_await expressions: every operand is a named local.
+    auto attempt = settled(std::move(work));
+    auto guard = watchdog(deadline, lowest(stream));
+    const auto done = co_await (std::move(attempt) || std::move(guard));
+    co_return done.index() == 0 && std::get<0>(done);
 }
 
 template <class Stream>
@@ -132,8 +178,7 @@ awaitable<void> serve(Server::Impl& d, Stream& stream, const std::string& peer, 
     std::optional<std::string> refusal;
     std::unique_ptr<ConnectionContext> context;
 
-    deadline.in(o.handshakeTimeout);
-    try {
+    try { // the handshake deadline runs from the connection's start (session())
         const Frame first = co_await readFrame(stream, reader);
         if (first.kind != FrameKind::Hello)
             throw DecodeError("the first frame must be HELLO");
@@ -144,6 +189,12 @@ awaitable<void> serve(Server::Impl& d, Stream& stream, const std::string& peer, 
         refusal = errorFrame(0, "EProtocolError", e.what());
     } catch (const RemoteError& e) {
         refusal = errorFrame(0, e.className(), e.what());
+    } catch (const std::system_error&) {
+        throw; // the connection itself failed: nobody to tell
+    } catch (const std::exception& e) {
+        // A failure of ours (storage unavailable): the client must not take it for a network failure.
+        logLine("handshake from " + peer + " failed: " + e.what());
+        refusal = errorFrame(0, "EServerError", "Sunucu hatası, lütfen tekrar deneyin.");
     }
     if (refusal) {
         co_await writeBytes(stream, deadline, o.writeTimeout, *refusal);
@@ -176,6 +227,7 @@ awaitable<void> serve(Server::Impl& d, Stream& stream, const std::string& peer, 
         deadline.at = Clock::time_point::max(); // the client is waiting for us now
         std::string answer;
         std::unique_ptr<ByteSource> source;
+        bool sessionEnded = false;
         try {
             Reply reply = co_await onWorkers(d, [&] { return d.handler.call(*context, call); });
             reply.answer.id = call.id;
@@ -183,54 +235,117 @@ awaitable<void> serve(Server::Impl& d, Stream& stream, const std::string& peer, 
             source = std::move(reply.stream);
         } catch (const RemoteError& e) {
             answer = errorFrame(call.id, e.className(), e.what());
+            sessionEnded = e.className() == "EAuthentication";
         } catch (const std::exception& e) {
             logLine("call " + call.command + " from " + peer + " failed: " + e.what());
             answer = errorFrame(call.id, "EServerError", "Sunucu hatası, lütfen tekrar deneyin.");
         }
         co_await writeBytes(stream, deadline, o.writeTimeout, answer);
+        if (sessionEnded)
+            co_return; // the session this connection was opened with has ended: so does the connection
         if (source)
             co_await sendStream(stream, deadline, o, *source);
     }
 }
 
+// Gives a connection's slot back however its coroutine ends, also when the server stops.
+struct SlotHold {
+    ConnectionSlots& slots;
+    std::string peer;
+    SlotHold(ConnectionSlots& s, std::string p) : slots(s), peer(std::move(p)) {}
+    SlotHold(const SlotHold&) = delete;
+    SlotHold& operator=(const SlotHold&) = delete;
+    ~SlotHold() { slots.give(peer); }
+};
+
+struct RefusalHold {
+    std::atomic<std::size_t>& count;
+    explicit RefusalHold(std::atomic<std::size_t>& c) : count(c) { ++count; }
+    RefusalHold(const RefusalHold&) = delete;
+    RefusalHold& operator=(const RefusalHold&) = delete;
+    ~RefusalHold() { --count; }
+};
+
+template <class Stream>
+awaitable<void> handshake(Stream& stream)
+{
+    if constexpr (std::is_same_v<Stream, TlsStream>)
+        co_await stream.async_handshake(asio::ssl::stream_base::server, use_awaitable);
+}
+
 template <class Stream>
 awaitable<void> session(Server::Impl& d, Stream stream, std::string peer)
 {
+    const SlotHold slot(d.slots, peer);
     Deadline deadline;
-    try {
-        if constexpr (std::is_same_v<Stream, asio::ssl::stream<tcp::socket>>) {
-            deadline.in(d.options.handshakeTimeout);
-            co_await (stream.async_handshake(asio::ssl::stream_base::server, use_awaitable)
-                      || watchdog(deadline, lowest(stream)));
-        }
-        co_await (serve(d, stream, peer, deadline) || watchdog(deadline, lowest(stream)));
-    } catch (const std::exception&) {
-        // Closed by the peer, by the watchdog or by a network failure: the connection simply ends.
+    deadline.in(d.options.handshakeTimeout);
+    if (co_await guarded(stream, deadline, handshake(stream)))
+        co_await guarded(stream, deadline, serve(d, stream, peer, deadline));
+    closeSocket(stream); // at once, whichever side ended the connection
+}
+
+// Says why the connection is refused, then waits for the peer to close: closing first with its HELLO
+// unread would reset the connection, and the reset could overtake the ERROR frame.
+template <class Stream>
+awaitable<void> sayBusy(Stream& stream, std::string message)
+{
+    co_await handshake(stream);
+    const std::string frame = errorFrame(0, ServerBusyClass, message);
+    co_await asio::async_write(stream, asio::buffer(frame), use_awaitable);
+    lowest(stream).shutdown(tcp::socket::shutdown_send);
+    char sink[1024];
+    for (;;)
+        co_await lowest(stream).async_read_some(asio::buffer(sink), use_awaitable); // ends with the peer's close
+}
+
+template <class Stream>
+awaitable<void> refuse(Server::Impl& d, Stream stream, std::string message)
+{
+    const RefusalHold hold(d.refusing);
+    Deadline deadline;
+    deadline.in(RefusalTime);
+    co_await guarded(stream, deadline, sayBusy(stream, std::move(message)));
+    closeSocket(stream);
+}
+
+template <class Stream>
+void launch(Server::Impl& d, Stream stream, std::string peer, ConnectionSlots::Verdict verdict)
+{
+    const auto executor = lowest(stream).get_executor();
+    if (verdict == ConnectionSlots::Verdict::Admitted) {
+        asio::co_spawn(executor, session(d, std::move(stream), std::move(peer)), asio::detached);
+    } else if (d.refusing.load() < MaxRefusing) {
+        const char* why = verdict == ConnectionSlots::Verdict::ServerFull ? ServerFullMessage : PeerFullMessage;
+        asio::co_spawn(executor, refuse(d, std::move(stream), why), asio::detached);
+    } else {
+        closeSocket(stream); // a flood: no time for explanations
     }
-    asio::error_code ignored;
-    lowest(stream).close(ignored);
-    --d.connections;
 }
 
 awaitable<void> acceptLoop(Server::Impl& d)
 {
+    asio::steady_timer pause(d.io);
     for (;;) {
-        tcp::socket socket = co_await d.acceptor.async_accept(asio::make_strand(d.io), use_awaitable);
         asio::error_code ec;
-        const auto endpoint = socket.remote_endpoint(ec);
-        const std::string peer = ec ? std::string("?") : endpoint.address().to_string();
-        if (d.connections.load() >= d.options.maxConnections) {
-            socket.close(ec);
+        tcp::socket socket =
+            co_await d.acceptor.async_accept(asio::make_strand(d.io), asio::redirect_error(use_awaitable, ec));
+        if (ec == asio::error::operation_aborted || !d.acceptor.is_open())
+            co_return;
+        if (ec) {
+            // Out of descriptors or memory for a moment: keep accepting once connections have ended.
+            logLine("accept failed: " + ec.message());
+            pause.expires_after(std::chrono::milliseconds(100));
+            co_await pause.async_wait(asio::redirect_error(use_awaitable, ec));
             continue;
         }
-        ++d.connections;
+        const auto endpoint = socket.remote_endpoint(ec);
+        std::string peer = ec ? std::string("?") : endpoint.address().to_string();
+        const ConnectionSlots::Verdict verdict = d.slots.take(peer);
         socket.set_option(tcp::no_delay(true), ec);
-        const auto executor = socket.get_executor();
         if (d.ssl)
-            asio::co_spawn(executor, session(d, asio::ssl::stream<tcp::socket>(std::move(socket), *d.ssl), peer),
-                           asio::detached);
+            launch(d, TlsStream(std::move(socket), *d.ssl), std::move(peer), verdict);
         else
-            asio::co_spawn(executor, session(d, std::move(socket), peer), asio::detached);
+            launch(d, std::move(socket), std::move(peer), verdict);
     }
 }
 
@@ -250,8 +365,8 @@ std::uint16_t Server::start()
     Impl& d = *impl_;
     if (!d.options.tlsCertificateFile.empty()) {
         d.ssl.emplace(asio::ssl::context::tls_server);
-        d.ssl->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_tlsv1
-                           | asio::ssl::context::no_tlsv1_1);
+        d.ssl->set_options(asio::ssl::context::default_workarounds);
+        applyTlsPolicy(d.ssl->native_handle());
         d.ssl->use_certificate_chain_file(d.options.tlsCertificateFile);
         d.ssl->use_private_key_file(d.options.tlsKeyFile, asio::ssl::context::pem);
     }
@@ -289,7 +404,7 @@ void Server::stop()
 
 std::size_t Server::connectionCount() const noexcept
 {
-    return impl_->connections.load();
+    return impl_->slots.open();
 }
 
 } // namespace zelvan::server

@@ -2,6 +2,8 @@
 
 #include "records/Marshal.h"
 #include "remote/RemoteError.h"
+#include "server/ops/OpContext.h"
+#include "server/ops/SearchText.h"
 
 namespace zelvan::server {
 
@@ -37,6 +39,8 @@ Args::Args(const OperationSpec& op, const std::vector<WireValue>& params) : op_(
             continue;
         if (i >= params.size() || !matches(arg.kind, params[i]))
             invalid(std::string(arg.name));
+        if (arg.kind == ArgKind::Text && characterCount(std::get<std::string>(params[i])) > arg.maxChars)
+            invalidArgument(std::string(arg.name));
         if (arg.kind == ArgKind::IdentityRecord) {
             const auto& json = std::get<JsonObject>(params[i]).json;
             try {

@@ -14,7 +14,8 @@ namespace zelvan::server {
 // position among the inputs (out parameters are not counted).
 class Args {
 public:
-    // Throws RemoteError EInvalidArguments when the count or a kind does not match.
+    // Throws RemoteError EInvalidArguments when the count or a kind does not match, or a text is longer
+    // than its limit in the operation table.
     Args(const OperationSpec& op, const std::vector<WireValue>& params);
 
     const std::string& text(std::size_t i) const;

@@ -39,13 +39,4 @@ void checkRate(double value, std::string_view parameter)
         invalidArgument(std::string(parameter));
 }
 
-void checkText(const std::string& value, std::size_t maxChars, std::string_view parameter)
-{
-    // Continuation bytes (10xxxxxx) do not start a character.
-    const auto chars = std::count_if(value.begin(), value.end(),
-                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    if (static_cast<std::size_t>(chars) > maxChars)
-        invalidArgument(std::string(parameter));
-}
-
 } // namespace zelvan::server::basket

@@ -16,7 +16,5 @@ std::int64_t quantityArg(double value, std::string_view parameter);
 void checkMoney(double value, std::string_view parameter);
 // A rate in percent: finite, 0 to 100.
 void checkRate(double value, std::string_view parameter);
-// A text of at most `maxChars` characters (UTF-8 code points, not bytes).
-void checkText(const std::string& value, std::size_t maxChars, std::string_view parameter);
 
 } // namespace zelvan::server::basket

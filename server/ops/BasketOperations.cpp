@@ -19,9 +19,6 @@ namespace {
 using namespace basket;
 
 constexpr std::int64_t MaxLines = 500;
-constexpr std::size_t MaxCode = 30;
-constexpr std::size_t MaxName = 100;
-constexpr std::size_t MaxNote = 200;
 
 // The arguments SepetEkle and SepetGuncelle share (after the identity record), checked in their order.
 struct LineArgs {
@@ -34,8 +31,6 @@ struct LineArgs {
 
 LineArgs lineArgs(const Args& a)
 {
-    checkText(a.text(3), MaxCode, "barkod");
-    checkText(a.text(4), MaxName, "stokadi");
     const std::int64_t quantity = quantityArg(a.real(5), "miktar");
     checkRate(a.real(6), "kdv");
     // Checked for every session, used only for representatives.
@@ -158,7 +153,6 @@ Reply sepetSatirSil(OpContext& ctx, const Args& a)
 {
     const std::int32_t lineNo = a.integer(1);
     const std::string& note = a.text(2);
-    checkText(note, MaxNote, "aciklamam");
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
     const auto account = lineAccount(w.db(), lineNo);

@@ -15,7 +15,6 @@ namespace zelvan::server {
 
 namespace {
 
-constexpr std::size_t MaxText = 4000;
 constexpr std::int32_t MaxMobileItems = 1000; // nekadar; 0 asks for this many
 constexpr std::int32_t MaxStep = 100;         // Adet of MobilStokaraAdimli
 constexpr std::size_t MaxCallbackName = 256;
@@ -84,12 +83,6 @@ Reply catalogueReply(std::span<const std::string_view> columns, std::vector<Cata
     return rowsReply(catalogueTable(columns, items));
 }
 
-void checkSearchText(const std::string& text, const std::string& parameter)
-{
-    if (!withinCharacters(text, MaxSearchText))
-        invalidArgument(parameter);
-}
-
 // The found items in the answer's order: rank, description, number.
 std::vector<CatalogueItem> found(CatalogueView& view, const std::string& text, SearchScope scope, std::size_t limit)
 {
@@ -143,16 +136,12 @@ Reply stokAra(OpContext& ctx, const Args& args)
 {
     const std::string& kod = args.text(0);
     const std::string& carino = args.text(1);
-    checkSearchText(kod, "kod");
-    if (!withinCharacters(carino, MaxText))
-        invalidArgument("carino");
     return searchReply(ctx, kod, accountNamed(ctx, carino), Keep::All);
 }
 
 Reply stokAraPelto(OpContext& ctx, const Args& args, Keep keep)
 {
     const std::string& kod = args.text(0);
-    checkSearchText(kod, "kod");
     return searchReply(ctx, kod, ctx.accountOf(args.identity(1)), keep);
 }
 
@@ -160,7 +149,6 @@ Reply stokAraPelto(OpContext& ctx, const Args& args, Keep keep)
 Reply ilbodeAra(OpContext& ctx, const Args& args)
 {
     const std::string& s = args.text(0);
-    checkSearchText(s, "s");
     return searchReply(ctx, s, ctx.principal().account, Keep::DeliverableNow);
 }
 
@@ -174,7 +162,6 @@ struct MobileSearch {
 MobileSearch mobileSearch(const Args& args)
 {
     const std::string& kod = args.text(0);
-    checkSearchText(kod, "kod");
     const std::int32_t neresi = args.integer(2);
     if (neresi < 0 || neresi > 2)
         invalidArgument("neresi");

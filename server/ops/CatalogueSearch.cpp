@@ -115,11 +115,6 @@ void addTextHits(sqlite::Database& db, const std::string& text, SearchScope scop
 
 } // namespace
 
-bool withinCharacters(std::string_view text, std::size_t limit)
-{
-    return characterCount(text) <= limit;
-}
-
 std::vector<SearchHit> searchCatalogue(sqlite::Database& db, std::string_view text, SearchScope scope,
                                        std::size_t limit)
 {

@@ -9,9 +9,6 @@
 // The catalogue search: code prefixes over stok_kod, words over the trigram index stok_fts.
 namespace zelvan::server {
 
-// Longest search text a caller may send, in characters.
-inline constexpr std::size_t MaxSearchText = 100;
-
 // Which part of an item is searched (`neresi` of the mobile searches).
 enum class SearchScope { Everything = 0, Codes = 1, Descriptions = 2 };
 
@@ -19,9 +16,6 @@ struct SearchHit {
     std::int64_t item;
     int rank; // 0 a code equal to the text, 1 a code starting with it, 2 the words occur in the item's text
 };
-
-// Whether UTF-8 text has at most `limit` characters (code points).
-bool withinCharacters(std::string_view text, std::size_t limit);
 
 // The active items a search text finds, at most `limit`, unordered; none when the normalised text is
 // shorter than three characters.

@@ -14,8 +14,6 @@ namespace zelvan::server {
 
 namespace {
 
-constexpr std::size_t MaxSearchText = 100;
-constexpr std::size_t MaxSellerName = 60;
 constexpr double MaxReportDays = 3660;
 
 void representativesOnly(const OpContext& ctx)
@@ -28,7 +26,6 @@ Reply cariAra(OpContext& ctx, const Args& args)
 {
     representativesOnly(ctx);
     const std::string& wanted = args.text(1);
-    checkLength(wanted, MaxSearchText, "aranan");
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
     // An empty text is found in every account.
@@ -120,7 +117,6 @@ Reply raporGetir(OpContext& ctx, const Args& args)
     if (args.integer(1) != request.number)
         invalidArgument("bolum");
     request.seller = args.text(4);
-    checkLength(request.seller, MaxSellerName, "saticiadi");
     request.from = dateArgument(args.real(5), "tarih1");
     request.to = dateArgument(args.real(6), "tarih2");
     if (request.number == 7) {

@@ -78,6 +78,12 @@ void Dispatcher::passwordLogin(ConnectionState& state, const Credentials& c)
     logLine("login of " + c.user + " from " + state.peer);
 }
 
+namespace {
+
+constexpr const char* SessionEndedMessage = "Oturum süresi doldu, lütfen yeniden giriş yapın.";
+
+} // namespace
+
 void Dispatcher::tokenLogin(ConnectionState& state, const std::string& token)
 {
     std::optional<sessions::Found> found;
@@ -89,21 +95,44 @@ void Dispatcher::tokenLogin(ConnectionState& state, const std::string& token)
             principal = sessions::loadPrincipal(w.db(), found->userId);
     }
     if (!found || !principal)
-        throw RemoteError("EAuthentication", "Oturum süresi doldu, lütfen yeniden giriş yapın.");
+        throw RemoteError("EAuthentication", SessionEndedMessage);
     state.principal = std::move(principal);
     state.sessionId = found->id;
     state.workstationId = found->workstationId;
     state.token = token;
 }
 
+// A connection trusts its handshake only as long as the session lasts: sign-off on another
+// connection, a disabled user, a new password and expiry all reach it at its next call.
+void Dispatcher::checkSession(ConnectionState& state)
+{
+    sessions::Standing standing = sessions::Standing::Ended;
+    {
+        Storage::Lease r = storage_.reader();
+        standing = sessions::standing(r.db(), state.sessionId, settings_.sessionIdleHours);
+    }
+    if (standing == sessions::Standing::OpenStale) {
+        Storage::Lease w = storage_.writer();
+        sessions::touch(w.db(), state.sessionId);
+    }
+    if (standing != sessions::Standing::Ended)
+        return;
+    state.forgetSession();
+    throw RemoteError("EAuthentication", SessionEndedMessage);
+}
+
 Reply Dispatcher::call(ConnectionContext& context, const Call& call)
 {
     auto& state = static_cast<ConnectionState&>(context);
-    const std::string_view name = std::string_view(call.command).substr(CommandPrefix.size());
+    if (state.sessionId != 0)
+        checkSession(state);
+    // A command of another service is an unknown operation like any other, not a framing error.
+    const std::string_view command = call.command;
+    const std::string_view name = command.starts_with(CommandPrefix) ? command.substr(CommandPrefix.size()) : "";
     const RegisteredOperation* op = registry_.find(name);
     const OperationSpec* spec = findOperation(name);
     if (!op || !spec)
-        throw RemoteError("EUnknownOperation", "Bilinmeyen işlem: " + std::string(name));
+        throw RemoteError("EUnknownOperation", "Bilinmeyen işlem: " + std::string(name.empty() ? command : name));
     const bool allowed = op->access == Access::Anyone || (op->access == Access::Verified && state.principal)
                       || (op->access == Access::LoggedIn && state.loggedIn());
     if (!allowed)

@@ -21,6 +21,7 @@ public:
 private:
     void passwordLogin(ConnectionState& state, const Credentials& credentials);
     void tokenLogin(ConnectionState& state, const std::string& token);
+    void checkSession(ConnectionState& state);
 
     Storage& storage_;
     ServerSettings settings_;

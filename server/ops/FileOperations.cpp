@@ -14,7 +14,6 @@ namespace zelvan::server {
 
 namespace {
 
-constexpr std::size_t MaxComputerId = 100;
 constexpr std::int64_t MaxDocumentBytes = std::int64_t{256} * 1024 * 1024;
 constexpr std::int64_t RepresentativesOnly = 1; // belge.hedef
 constexpr int MaxRows = 100000;
@@ -147,8 +146,6 @@ Reply mobilCariBilgisiGetir(OpContext& ctx, const Args& args)
 {
     const std::int32_t sirano = args.integer(0);
     const std::string& computerId = args.text(1);
-    if (characterCount(computerId) > MaxComputerId)
-        invalidArgument("_idsi");
     const Principal& p = ctx.principal();
     const std::int32_t carino = sirano == 0 ? p.account : ctx.account(sirano);
 

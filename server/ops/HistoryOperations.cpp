@@ -216,7 +216,6 @@ Reply bakiyelerVer(OpContext& ctx, const Args& args)
 
 enum class BalanceChange { Delete, Set, Price };
 
-constexpr std::size_t MaxItemCode = 30;
 
 // bakiye_islem.islem of each change.
 constexpr std::string_view logKind(BalanceChange change)
@@ -241,7 +240,6 @@ Reply changeBalance(OpContext& ctx, const Args& args, BalanceChange change)
     const std::int32_t lineId = args.integer(3);
     const double adet = args.real(4);
     const double bakiye = args.real(5);
-    checkLength(args.text(6), MaxItemCode, "barkod");
     std::int64_t requestedBalance = 0;
     std::int64_t requestedPrice = 0;
     std::int64_t requestedDiscount = 0;

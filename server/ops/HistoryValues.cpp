@@ -17,12 +17,6 @@ constexpr double LastDay = 2958465;  // 9999-12-31
 
 } // namespace
 
-void checkLength(std::string_view text, std::size_t limit, const std::string& parameter)
-{
-    if (characterCount(text) > limit)
-        invalidArgument(parameter);
-}
-
 std::int64_t moneyArgument(double x, const std::string& parameter)
 {
     if (!std::isfinite(x) || x < 0 || x > MaxMoney)

@@ -10,7 +10,6 @@
 // "Geçersiz değer: " + the parameter's name.
 namespace zelvan::server {
 
-void checkLength(std::string_view text, std::size_t limit, const std::string& parameter);
 // A money argument in kuruş: finite, 0 to 10,000,000.00.
 std::int64_t moneyArgument(double x, const std::string& parameter);
 // A rate argument in hundredths of a percent: 0 to 100.

@@ -28,26 +28,25 @@ enum Arg : std::size_t {
 struct Field {
     const char* name;  // as in the signature, for the error texts
     const char* label; // in the mail body
-    std::size_t maxCharacters;
 };
 constexpr Field Fields[] = {
-    {"idsi", "Bilgisayar ID", 200},
-    {"baslik", "Başlık", 200},
-    {"firmaadi", "Firma Adı", 200},
-    {"adres1", "Adres 1", 200},
-    {"adres2", "Adres 2", 200},
-    {"ilce", "İlçe", 200},
-    {"sehir", "Şehir", 200},
-    {"telefon", "Telefon", 200},
-    {"fax", "Fax", 200},
-    {"vd", "Vergi Dairesi", 200},
-    {"vn", "Vergi No", 200},
-    {"yetkili", "Yetkili", 200},
-    {"kullaniciadi", "Kullanıcı Adı", 200},
-    {"sifre", "Şifre", 200},
-    {"mail", "Mail", 100},
-    {"kargoambar", "Kargo/Ambar", 200},
-    {"konu", "Mesaj", 20000},
+    {"idsi", "Bilgisayar ID"},
+    {"baslik", "Başlık"},
+    {"firmaadi", "Firma Adı"},
+    {"adres1", "Adres 1"},
+    {"adres2", "Adres 2"},
+    {"ilce", "İlçe"},
+    {"sehir", "Şehir"},
+    {"telefon", "Telefon"},
+    {"fax", "Fax"},
+    {"vd", "Vergi Dairesi"},
+    {"vn", "Vergi No"},
+    {"yetkili", "Yetkili"},
+    {"kullaniciadi", "Kullanıcı Adı"},
+    {"sifre", "Şifre"},
+    {"mail", "Mail"},
+    {"kargoambar", "Kargo/Ambar"},
+    {"konu", "Mesaj"},
 };
 
 constexpr Arg RequestRequired[] = {FirmaAdi, Adres1, Ilce, Sehir, Telefon, Yetkili, KullaniciAdi, Sifre, Mail};
@@ -91,13 +90,6 @@ void enforce(sqlite::Database& db, const Limit& limit, const Key& key)
 bool blank(std::string_view text)
 {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-void checkLengths(const Args& args, std::initializer_list<Arg> which)
-{
-    for (const Arg a : which)
-        if (characterCount(args.text(a)) > Fields[a].maxCharacters)
-            invalidArgument(Fields[a].name);
 }
 
 template <std::size_t N>
@@ -286,8 +278,6 @@ Reply mailGonserCari(OpContext& ctx, const Args& args)
     const bool newUser = title == NewUserTitle;
     if (!newUser && !ctx.connection.loggedIn())
         sessionRequired();
-    checkLengths(args, {Idsi, Baslik, FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili,
-                        KullaniciAdi, Sifre, Mail, KargoAmbar});
     checkRequired(args, RequestRequired);
     if (!hasMailForm(args.text(Mail)))
         invalidValue("Geçersiz mail adresi.");
@@ -305,8 +295,6 @@ Reply mailGonserCariNormal(OpContext& ctx, const Args& args)
 {
     const Principal& p = ctx.principal();
     // `sifre` is not read at all: the client leaves it empty and no password belongs in a mail.
-    checkLengths(args, {Idsi, Baslik, FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili,
-                        KullaniciAdi, Mail, KargoAmbar, Konu});
     checkRequired(args, NormalRequired);
 
     Storage::Lease w = ctx.storage.writer();

@@ -11,7 +11,6 @@ namespace {
 using basket::RowColumn;
 using enum FieldType;
 
-constexpr std::size_t MaxMessage = 1000;
 constexpr int OrderReceived = 1; // "Alındı"
 
 constexpr RowColumn ChoiceColumns[] = {
@@ -76,7 +75,6 @@ Reply siparisKaydet(OpContext& ctx, const Args& a)
     const std::int32_t cargoType = a.integer(3);
     const std::string& message = a.text(4);
     const std::int32_t company = a.integer(6);
-    basket::checkText(message, MaxMessage, "_aciklama");
     checkDispatch(ctx, delivery, cargoType, company);
     const std::int32_t account = ctx.account(a.integer(1));
     ctx.checkSameAccount(a.identity(0), account);

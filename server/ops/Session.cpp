@@ -78,9 +78,28 @@ std::optional<Found> find(sqlite::Database& db, const std::string& token, int id
     if (!s.step())
         return std::nullopt;
     Found f{s.integer(0), s.integer(1), s.integer(2)};
-    sqlite::Statement touch(db, "UPDATE oturum SET son_kullanim = ?2 WHERE id = ?1");
-    touch.bindAll(f.id, now).run();
+    touch(db, f.id);
     return f;
+}
+
+Standing standing(sqlite::Database& db, std::int64_t sessionId, int idleHours)
+{
+    sqlite::Statement s(db, "SELECT o.son_kullanim < strftime('%Y-%m-%dT%H:%M:%f', ?2, '-60 seconds') "
+                            "FROM oturum o JOIN kullanici k ON k.id = o.kullanici_id "
+                            "WHERE o.id = ?1 AND o.kapandi IS NULL AND o.bitis > ?2 "
+                            "AND o.son_kullanim > strftime('%Y-%m-%dT%H:%M:%f', ?2, ?3) AND k.aktif = 1");
+    s.bind(1, sessionId);
+    s.bind(2, localNow());
+    s.bind(3, "-" + std::to_string(idleHours) + " hours");
+    if (!s.step())
+        return Standing::Ended;
+    return s.integer(0) != 0 ? Standing::OpenStale : Standing::Open;
+}
+
+void touch(sqlite::Database& db, std::int64_t sessionId)
+{
+    sqlite::Statement s(db, "UPDATE oturum SET son_kullanim = ?2 WHERE id = ?1");
+    s.bindAll(sessionId, localNow()).run();
 }
 
 void bindWorkstation(sqlite::Database& db, std::int64_t sessionId, std::int64_t workstationId)

@@ -32,6 +32,15 @@ public:
 
     std::string sessionToken() const override { return token; }
     bool loggedIn() const noexcept { return principal && workstationId != 0; }
+    // The connection goes on without a session.
+    void forgetSession()
+    {
+        principal.reset();
+        sessionId = 0;
+        workstationId = 0;
+        token.clear();
+        typedPassword.clear();
+    }
 };
 
 // Sessions and principals in the database.
@@ -49,6 +58,15 @@ struct Found {
 };
 // An open, unexpired session for the token; touches its last use.
 std::optional<Found> find(sqlite::Database& db, const std::string& token, int idleHours);
+// Whether a session found at a connection's handshake is still open at one of its later calls.
+enum class Standing {
+    Open,      // and its last use was marked within the last minute
+    OpenStale, // open; its last use should be marked now
+    Ended,     // signed off, revoked, past its end or idle time, or its user is no longer active
+};
+Standing standing(sqlite::Database& db, std::int64_t sessionId, int idleHours);
+// Marks the session as used now.
+void touch(sqlite::Database& db, std::int64_t sessionId);
 void bindWorkstation(sqlite::Database& db, std::int64_t sessionId, std::int64_t workstationId);
 void close(sqlite::Database& db, std::int64_t sessionId);
 

@@ -8,7 +8,6 @@ namespace zelvan::server {
 
 namespace {
 
-constexpr std::size_t MaxComputerId = 100;
 
 int publishedVersion(sqlite::Database& db, const ServerSettings& settings)
 {
@@ -71,8 +70,6 @@ TSonucBilgisi identityOf(sqlite::Database& db, const ConnectionState& state, con
 Reply buyukGetir(OpContext& ctx, const Args& args)
 {
     const std::string& id = args.text(0);
-    if (id.size() > MaxComputerId)
-        invalidArgument("idsi");
     ConnectionState& state = ctx.connection;
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
@@ -113,10 +110,7 @@ Reply cikisGonder(OpContext& ctx, const Args&)
 {
     Storage::Lease w = ctx.storage.writer();
     sessions::close(w.db(), ctx.connection.sessionId);
-    ctx.connection.principal.reset();
-    ctx.connection.workstationId = 0;
-    ctx.connection.token.clear();
-    ctx.connection.typedPassword.clear();
+    ctx.connection.forgetSession();
     return valueReply(std::monostate{});
 }
 

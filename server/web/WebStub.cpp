@@ -1,6 +1,7 @@
 #include "server/web/WebStub.h"
 
 #include "server/net/Log.h"
+#include "server/net/TlsPolicy.h"
 #include "server/web/Pages.h"
 
 #include <arpa/inet.h>
@@ -241,6 +242,7 @@ std::uint16_t WebStub::start()
         if (!secure->is_valid())
             throw std::runtime_error("cannot load the TLS certificate " + options.tlsCertificateFile + " or key " +
                                      options.tlsKeyFile);
+        applyTlsPolicy(secure->ssl_context());
         http = std::move(secure);
     } else {
         http = std::make_unique<httplib::Server>();

@@ -153,8 +153,6 @@ TEST_P(MalformedCall, IsRejectedWithAClearError)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedCall,
     ::testing::Values(
-        BadPayload{"NotTheServerClass", R"({"id":1,"command":"Other.X","params":[]})", "TServerMethods1."},
-        BadPayload{"NoOperation", R"({"id":1,"command":"TServerMethods1.","params":[]})", "operation name"},
         BadPayload{"NegativeId", R"({"id":-1,"command":"TServerMethods1.X","params":[]})", "CALL id"},
         BadPayload{"MissingParams", R"({"id":1,"command":"TServerMethods1.X"})", "missing member \"params\""},
         BadPayload{"ValueBeforeKind", R"({"id":1,"command":"TServerMethods1.X","params":[{"value":1,"kind":"int32"}]})", "first member must be \"kind\""},

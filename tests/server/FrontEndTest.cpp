@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <thread>
 
 namespace zelvan {
 namespace {
@@ -247,6 +248,37 @@ TEST_F(FrontEnd, AStalledClientDoesNotHoldUpOthers)
     for (auto& t : clients)
         t.join();
     EXPECT_EQ(answered.load(), 8);
+}
+
+TEST(FrontEndLimits, AFullServerSaysSoBeforeClosing)
+{
+    TestHandler handler;
+    server::ServerOptions options;
+    options.address = "127.0.0.1";
+    options.port = 0;
+    options.maxConnections = 2;
+    server::Server server(options, handler);
+    const std::uint16_t port = server.start();
+    auto connect = [&] {
+        auto c = std::make_unique<Connection>();
+        c->setParam("HostName", "127.0.0.1");
+        c->setParam("Port", std::to_string(port));
+        c->Open();
+        return c;
+    };
+    auto first = connect();
+    auto second = connect();
+    try {
+        connect();
+        FAIL() << "a third connection was accepted";
+    } catch (const RemoteError& e) {
+        EXPECT_EQ(e.className(), "EServerBusy") << "busy, not unreachable";
+        EXPECT_EQ(std::string(e.what()), "Sunucu şu anda çok yoğun, lütfen biraz sonra tekrar deneyin.");
+    }
+    first->Close();
+    for (int attempt = 0; server.connectionCount() > 1 && attempt < 400; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_NO_THROW(connect()) << "the slot of a closed connection is free again";
 }
 
 // Counts pauses instead of sleeping; runs an action at a chosen pause.

@@ -38,6 +38,7 @@ void ServerFixture::SetUp()
     options.address = "127.0.0.1";
     options.port = 0;
     options.workerThreads = 4;
+    configure(options);
     server_ = std::make_unique<server::Server>(options, *dispatcher_);
     port = server_->start();
 }

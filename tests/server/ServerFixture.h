@@ -33,6 +33,8 @@ class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Changes the front end's options before the server starts.
+    virtual void configure(server::ServerOptions&) {}
 
     // A connection of `user` with a verified session bound to its workstation, left open.
     std::unique_ptr<Connection> login(const std::string& user);
@@ -66,6 +68,7 @@ protected:
     void stopServer() { server_.reset(); }
 
     server::Storage& storage() { return *storage_; }
+    server::Server& server() { return *server_; }
     server::Dispatcher& dispatcher() { return *dispatcher_; }
 
     FixtureIds ids;
