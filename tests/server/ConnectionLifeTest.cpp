@@ -71,17 +71,20 @@ TEST_F(ConnectionLife, AConnectionClosedWhileIdleEndsOnTheServerAtOnce)
     EXPECT_TRUE(eventually([&] { return server().connectionCount() == 0; }));
 }
 
-// A raw connection from `source` (any 127.x.y.z address reaches the loopback server); returns the
-// ERROR frame's class when the server refuses it at once, "" when it waits for a HELLO.
-std::string connectFrom(asio::ip::tcp::socket& socket, const char* source, std::uint16_t port)
+// A raw connection from `source`: any 127.x.y.z address reaches the loopback server.
+void connectFrom(asio::ip::tcp::socket& socket, const char* source, std::uint16_t port)
 {
     socket.open(asio::ip::tcp::v4());
     socket.bind({asio::ip::make_address(source), 0});
     socket.connect({asio::ip::make_address("127.0.0.1"), port});
     socket.non_blocking(true);
+}
+
+// The class of the ERROR frame the server sends on `socket` within `wait`, "" when none comes.
+std::string errorClassWithin(asio::ip::tcp::socket& socket, std::chrono::milliseconds wait)
+{
     std::string bytes;
-    const auto until = Clock::now() + std::chrono::milliseconds(300);
-    while (Clock::now() < until) {
+    for (const auto until = Clock::now() + wait;;) {
         char buffer[512];
         asio::error_code ec;
         const std::size_t n = socket.read_some(asio::buffer(buffer), ec);
@@ -91,22 +94,26 @@ std::string connectFrom(asio::ip::tcp::socket& socket, const char* source, std::
             return p.kind == FrameKind::Error ? decodeError(std::string(p.payload)).className : "unexpected frame";
         if (ec && ec != asio::error::would_block)
             return "closed without a frame: " + ec.message();
+        if (Clock::now() >= until)
+            return "";
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return "";
 }
 
 TEST_F(ConnectionLife, OneAddressCannotTakeEverySlot)
 {
     asio::io_context io;
     std::vector<std::unique_ptr<asio::ip::tcp::socket>> flood;
-    std::string refusal;
-    while (refusal.empty() && flood.size() <= PerPeer) {
+    for (std::size_t i = 0; i <= PerPeer; ++i) {
         flood.push_back(std::make_unique<asio::ip::tcp::socket>(io));
-        refusal = connectFrom(*flood.back(), "127.0.0.2", port);
+        connectFrom(*flood.back(), "127.0.0.2", port);
     }
-    EXPECT_EQ(flood.size(), PerPeer + 1);
-    EXPECT_EQ(refusal, "EServerBusy") << "the refused connection is told why before it is closed";
+    EXPECT_EQ(errorClassWithin(*flood.back(), std::chrono::seconds(2)), "EServerBusy")
+        << "the connection beyond the address's share is told why before it is closed";
+    flood.pop_back();
+    for (auto& admitted : flood)
+        EXPECT_EQ(errorClassWithin(*admitted, std::chrono::milliseconds(0)), "") << "waiting for its HELLO";
+    EXPECT_EQ(server().connectionCount(), PerPeer);
 
     auto dealer = as("BAYI"); // from 127.0.0.1
     EXPECT_GT(dealer->StokAraPelto("FREN", nullptr).rowCount(), 0u);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace zelvan {
 namespace {
@@ -123,12 +124,16 @@ TEST(TlsHandshake, AFailedHandshakeClosesAtOnce)
     raw.connect({asio::ip::make_address("127.0.0.1"), port});
     asio::write(raw, asio::buffer(std::string("GET / HTTP/1.1\r\nHost: x\r\n\r\n")));
     // The handshake deadline is 15 s; the server must not wait for it after a failed handshake.
-    const timeval fiveSeconds{5, 0};
-    setsockopt(raw.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &fiveSeconds, sizeof fiveSeconds);
-    char buffer[4096];
+    raw.non_blocking(true);
     asio::error_code ec;
-    while (!ec)
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        char buffer[4096];
         raw.read_some(asio::buffer(buffer), ec);
+        if (ec && ec != asio::error::would_block)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_TRUE(ec == asio::error::eof || ec == asio::error::connection_reset) << ec.message();
 
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
