@@ -8,9 +8,9 @@
 // later runs reuse it. See docs/performance.md.
 #include "bench/CommandLine.h"
 #include "remote/Messages.h"
+#include "server/core/SearchText.h"
 #include "server/demo/DemoData.h"
 #include "server/ops/Dispatcher.h"
-#include "server/ops/SearchText.h"
 #include "server/ops/Session.h"
 #include "server/storage/Storage.h"
 

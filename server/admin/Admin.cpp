@@ -1,7 +1,7 @@
 #include "server/admin/Admin.h"
 
-#include "server/ops/SearchText.h"
-#include "server/ops/Session.h"
+#include "server/core/Clock.h"
+#include "server/core/SearchText.h"
 
 #include <set>
 

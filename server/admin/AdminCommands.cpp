@@ -8,8 +8,8 @@
 #include "server/admin/AdminUsers.h"
 #include "server/admin/AdminVersions.h"
 #include "server/auth/PasswordHash.h"
+#include "server/core/MailText.h"
 #include "server/mail/MailSender.h"
-#include "server/ops/MailText.h"
 #include "server/storage/Migrations.h"
 #include "server/storage/Storage.h"
 

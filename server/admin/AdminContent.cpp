@@ -2,9 +2,9 @@
 
 #include "server/admin/Admin.h"
 #include "server/admin/AdminFiles.h"
-#include "server/ops/FileNames.h"
-#include "server/ops/MailText.h"
-#include "server/ops/Session.h"
+#include "server/core/Clock.h"
+#include "server/core/FileNames.h"
+#include "server/core/MailText.h"
 
 #include <charconv>
 #include <filesystem>

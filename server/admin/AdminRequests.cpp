@@ -2,8 +2,8 @@
 
 #include "server/admin/Admin.h"
 #include "server/admin/AdminUsers.h"
-#include "server/ops/MailText.h"
-#include "server/ops/Session.h"
+#include "server/core/Clock.h"
+#include "server/core/MailText.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "server/admin/AdminUsers.h"
 
-#include "server/ops/MailText.h"
-#include "server/ops/Session.h"
+#include "server/core/Clock.h"
+#include "server/core/MailText.h"
 
 #include <stdexcept>
 

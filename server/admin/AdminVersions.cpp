@@ -1,8 +1,8 @@
 #include "server/admin/AdminVersions.h"
 
 #include "server/admin/AdminFiles.h"
-#include "server/ops/FileSignature.h"
-#include "server/ops/Session.h"
+#include "server/auth/FileSignature.h"
+#include "server/core/Clock.h"
 
 #include <fcntl.h>
 #include <sodium.h>

@@ -1,8 +1,8 @@
 // Open baskets of the demo data, priced as the server prices them today.
+#include "server/core/Money.h"
 #include "server/demo/DemoRandom.h"
 #include "server/demo/DemoTables.h"
 #include "server/demo/DemoWorld.h"
-#include "server/ops/Money.h"
 #include "server/ops/Pricing.h"
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 // rates and settings of the demo data.
 #include "server/admin/Admin.h"
 #include "server/admin/AdminVersions.h"
+#include "server/auth/FileSignature.h"
+#include "server/core/Clock.h"
 #include "server/demo/DemoDocuments.h"
 #include "server/demo/DemoPictures.h"
 #include "server/demo/DemoRandom.h"
 #include "server/demo/DemoTables.h"
 #include "server/demo/DemoWorld.h"
-#include "server/ops/FileSignature.h"
-#include "server/ops/Session.h"
 
 #include <sodium.h>
 

@@ -1,8 +1,8 @@
 #include "server/demo/DemoData.h"
 
+#include "server/core/Clock.h"
+#include "server/core/Log.h"
 #include "server/demo/DemoWorld.h"
-#include "server/net/Log.h"
-#include "server/ops/Session.h"
 #include "server/storage/Storage.h"
 
 #include <chrono>

@@ -1,9 +1,9 @@
 // The order history of the demo data: orders in every state with their lines, dispatches and open
 // balances, invoices and returns, collections and payments, and the statements they make.
+#include "server/core/Money.h"
 #include "server/demo/DemoRandom.h"
 #include "server/demo/DemoTables.h"
 #include "server/demo/DemoWorld.h"
-#include "server/ops/Money.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // Accounts, representatives, users and workstations of the demo data.
 #include "server/admin/Admin.h"
 #include "server/auth/PasswordHash.h"
+#include "server/core/SearchText.h"
 #include "server/demo/DemoRandom.h"
 #include "server/demo/DemoTables.h"
 #include "server/demo/DemoWorld.h"
-#include "server/ops/SearchText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "server/mail/MailSender.h"
 
+#include "server/core/Clock.h"
+#include "server/core/MailText.h"
 #include "server/mail/MailMessage.h"
-#include "server/ops/MailText.h"
-#include "server/ops/Session.h"
 
 #include <curl/curl.h>
 #include <sodium.h>

@@ -1,7 +1,7 @@
 // zelvan-server: the reference application server.
+#include "server/core/Log.h"
 #include "server/demo/DemoData.h"
 #include "server/mail/MailSender.h"
-#include "server/net/Log.h"
 #include "server/net/Server.h"
 #include "server/ops/Dispatcher.h"
 #include "server/storage/Storage.h"

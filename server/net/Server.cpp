@@ -2,8 +2,8 @@
 
 #include "records/DecodeError.h"
 #include "remote/RemoteError.h"
+#include "server/core/Log.h"
 #include "server/net/ConnectionSlots.h"
-#include "server/net/Log.h"
 #include "server/net/TlsPolicy.h"
 
 #include <asio.hpp>

@@ -2,8 +2,8 @@
 
 #include "records/Marshal.h"
 #include "remote/RemoteError.h"
+#include "server/core/SearchText.h"
 #include "server/ops/OpContext.h"
-#include "server/ops/SearchText.h"
 
 namespace zelvan::server {
 

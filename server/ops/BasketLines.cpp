@@ -1,6 +1,6 @@
 #include "server/ops/BasketLines.h"
 
-#include "server/ops/Money.h"
+#include "server/core/Money.h"
 #include "server/ops/Session.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "records/TMobilSepetler.h"
+#include "server/core/Money.h"
 #include "server/ops/BasketArgs.h"
 #include "server/ops/BasketLines.h"
 #include "server/ops/BasketRows.h"
-#include "server/ops/Money.h"
 #include "server/ops/Registry.h"
 #include "server/ops/Replies.h"
 

@@ -1,7 +1,7 @@
 #include "server/ops/CatalogueRows.h"
 
 #include "remote/WireDate.h"
-#include "server/ops/Money.h"
+#include "server/core/Money.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "server/ops/CatalogueSearch.h"
 
-#include "server/ops/SearchText.h"
+#include "server/core/SearchText.h"
 
 #include <algorithm>
 #include <string>

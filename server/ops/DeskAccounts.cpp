@@ -1,8 +1,8 @@
 #include "server/ops/DeskAccounts.h"
 
+#include "server/core/SearchText.h"
 #include "server/ops/HistoryCodes.h"
 #include "server/ops/HistoryRows.h"
-#include "server/ops/SearchText.h"
 #include "server/ops/Session.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "records/TTusSonuclari.h"
+#include "server/core/SearchText.h"
 #include "server/ops/DeskAccounts.h"
 #include "server/ops/DeskReports.h"
 #include "server/ops/HistoryCodes.h"
 #include "server/ops/HistoryValues.h"
 #include "server/ops/Registry.h"
 #include "server/ops/Replies.h"
-#include "server/ops/SearchText.h"
 
 #include <array>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "server/ops/DeskReports.h"
 
 #include "remote/WireDate.h"
+#include "server/core/SearchText.h"
 #include "server/ops/DeskAccounts.h"
 #include "server/ops/HistoryCodes.h"
-#include "server/ops/SearchText.h"
 #include "server/reports/PdfReport.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "remote/RemoteError.h"
 #include "server/auth/PasswordHash.h"
 #include "server/auth/SessionToken.h"
-#include "server/net/Log.h"
+#include "server/core/Log.h"
 #include "server/ops/Session.h"
 
 namespace zelvan::server {

@@ -1,10 +1,10 @@
 #include "records/TMobilCariBilgisi.h"
+#include "server/auth/FileSignature.h"
+#include "server/core/FileNames.h"
+#include "server/core/SearchText.h"
 #include "server/ops/FileBlobSource.h"
-#include "server/ops/FileNames.h"
-#include "server/ops/FileSignature.h"
 #include "server/ops/Registry.h"
 #include "server/ops/Replies.h"
-#include "server/ops/SearchText.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 #include "remote/LocalTable.h"
-#include "server/ops/Money.h"
+#include "server/core/Money.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "server/ops/HistoryValues.h"
 
 #include "remote/WireDate.h"
-#include "server/ops/Money.h"
+#include "server/core/Money.h"
 #include "server/ops/OpContext.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/ops/SearchText.h"
+#include "server/core/SearchText.h"
 
 // Checks of argument values (operations.md 1.4); each refuses with EInvalidArguments
 // "Geçersiz değer: " + the parameter's name.

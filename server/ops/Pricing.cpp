@@ -1,6 +1,6 @@
 #include "server/ops/Pricing.h"
 
-#include "server/ops/Money.h"
+#include "server/core/Money.h"
 
 namespace zelvan::server {
 

@@ -2,28 +2,7 @@
 
 #include "server/auth/SessionToken.h"
 
-#include <chrono>
-#include <ctime>
-
 namespace zelvan::server {
-
-std::string localNow()
-{
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(ms));
-    return text;
-}
-
-std::string localToday()
-{
-    return localNow().substr(0, 10);
-}
 
 namespace sessions {
 

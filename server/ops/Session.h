@@ -1,6 +1,7 @@
 #pragma once
-#include "server/ops/Principal.h"
+#include "server/core/Clock.h"
 #include "server/net/CallHandler.h"
+#include "server/ops/Principal.h"
 #include "server/storage/Sqlite.h"
 
 #include <cstdint>
@@ -71,10 +72,5 @@ void bindWorkstation(sqlite::Database& db, std::int64_t sessionId, std::int64_t 
 void close(sqlite::Database& db, std::int64_t sessionId);
 
 } // namespace sessions
-
-// The current local time as the database keeps it: YYYY-MM-DDTHH:MM:SS.mmm
-std::string localNow();
-// Today as YYYY-MM-DD.
-std::string localToday();
 
 } // namespace zelvan::server

@@ -1,6 +1,6 @@
 #include "server/storage/Storage.h"
 
-#include "server/net/Log.h"
+#include "server/core/Log.h"
 #include "server/storage/Migrations.h"
 
 #include <sodium.h>

@@ -1,6 +1,6 @@
 #include "server/web/WebStub.h"
 
-#include "server/net/Log.h"
+#include "server/core/Log.h"
 #include "server/net/TlsPolicy.h"
 #include "server/web/Pages.h"
 

@@ -1,5 +1,5 @@
 // zelvan-web: the web stub on its own, for local runs and demonstrations.
-#include "server/net/Log.h"
+#include "server/core/Log.h"
 #include "server/web/WebStub.h"
 
 #include <arpa/inet.h>

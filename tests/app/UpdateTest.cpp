@@ -1,14 +1,14 @@
 #include "app/SetupPackage.h"
 #include "app/Tdosyaindir.h"
 #include "server/admin/AdminVersions.h"
+#include "server/auth/FileSignature.h"
 #include "server/net/Server.h"
-#include "server/ops/FileSignature.h"
 #include "tests/client/MessageRecorder.h"
 #include "tests/client/Shots.h"
+#include "tests/server/MemorySource.h"
 #include "tests/server/ServerFixture.h"
 #include "workstation/ClientSettings.h"
 #include "workstation/Folders.h"
-#include "tests/server/MemorySource.h"
 
 #include <QGuiApplication>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "remote/RemoteError.h"
 #include "server/admin/AdminFiles.h"
+#include "server/auth/FileSignature.h"
 #include "server/auth/PasswordHash.h"
-#include "server/ops/FileSignature.h"
 #include "tests/server/ClosedPort.h"
 #include "tests/server/ServerFixture.h"
 

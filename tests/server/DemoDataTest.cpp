@@ -1,11 +1,11 @@
 // The demo data set on a small catalogue: known users, counts, derived values, search structures,
 // determinism, the signed client version, and no password in clear anywhere.
 #include "server/admin/AdminVersions.h"
+#include "server/auth/FileSignature.h"
 #include "server/auth/PasswordHash.h"
+#include "server/core/Money.h"
+#include "server/core/SearchText.h"
 #include "server/demo/DemoData.h"
-#include "server/ops/FileSignature.h"
-#include "server/ops/Money.h"
-#include "server/ops/SearchText.h"
 #include "server/storage/Storage.h"
 
 #include <gtest/gtest.h>

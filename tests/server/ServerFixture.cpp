@@ -2,7 +2,7 @@
 
 #include "server/admin/Admin.h"
 #include "server/auth/PasswordHash.h"
-#include "server/ops/Session.h"
+#include "server/core/Clock.h"
 
 #include <map>
 #include <mutex>

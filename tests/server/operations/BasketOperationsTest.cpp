@@ -1,6 +1,6 @@
 #include "remote/RemoteError.h"
 #include "remote/WireDate.h"
-#include "server/ops/Session.h"
+#include "server/core/Clock.h"
 #include "tests/server/ServerFixture.h"
 
 #include <cmath>

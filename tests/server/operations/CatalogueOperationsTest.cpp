@@ -1,6 +1,6 @@
 #include "remote/RemoteError.h"
 #include "server/admin/Admin.h"
-#include "server/ops/Session.h"
+#include "server/core/Clock.h"
 #include "tests/server/ServerFixture.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "remote/RemoteError.h"
 #include "remote/WireDate.h"
 #include "server/admin/Admin.h"
-#include "server/ops/Session.h"
+#include "server/core/Clock.h"
 #include "tests/server/ServerFixture.h"
 
 #include <optional>

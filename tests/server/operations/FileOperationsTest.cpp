@@ -1,9 +1,9 @@
 #include "remote/RemoteError.h"
 #include "server/admin/AdminFiles.h"
 #include "server/admin/AdminVersions.h"
-#include "server/ops/FileNames.h"
-#include "server/ops/FileSignature.h"
-#include "server/ops/Session.h"
+#include "server/auth/FileSignature.h"
+#include "server/core/Clock.h"
+#include "server/core/FileNames.h"
 #include "tests/server/ServerFixture.h"
 
 #include <optional>

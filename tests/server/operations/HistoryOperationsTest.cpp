@@ -1,7 +1,7 @@
 #include "remote/RemoteError.h"
 #include "remote/WireDate.h"
-#include "server/ops/Money.h"
-#include "server/ops/Session.h"
+#include "server/core/Clock.h"
+#include "server/core/Money.h"
 #include "tests/server/ServerFixture.h"
 
 #include <algorithm>

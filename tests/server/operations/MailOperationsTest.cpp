@@ -1,6 +1,6 @@
 #include "remote/RemoteError.h"
 #include "server/auth/PasswordHash.h"
-#include "server/ops/MailText.h"
+#include "server/core/MailText.h"
 #include "tests/server/ServerFixture.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "server/net/Log.h"
+#include "server/core/Log.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "server/ops/SearchText.h"
+#include "server/core/SearchText.h"
 
 #include <array>
 #include <utility>

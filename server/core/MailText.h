@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/ops/SearchText.h"
+#include "server/core/SearchText.h"
 
 // Texts of the mail operations and the mail sender.
 namespace zelvan::server::mailtext {

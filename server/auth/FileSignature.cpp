@@ -1,4 +1,4 @@
-#include "server/ops/FileSignature.h"
+#include "server/auth/FileSignature.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "server/ops/MailText.h"
+#include "server/core/MailText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/ops/FileNames.h"
+#include "server/core/FileNames.h"
 
 namespace zelvan::server {
 
