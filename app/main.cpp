@@ -1,3 +1,4 @@
+#include "app/LoginGate.h"
 #include "ui/main/Style.h"
 #include "ui/main/TForm1.h"
 #include "workstation/ClientSettings.h"
@@ -19,12 +20,15 @@ int main(int argc, char** argv)
         return 0;
     }
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZELVAN B2B"));
     zelvan::installConnectionMessageHook();
     const QString styleName = QString::fromStdString(zelvan::clientSettings().styleName);
     if (!zelvan::applyStyle(app, styleName))
         zelvan::MesajGoster(QStringLiteral("Görünüm etkinleştirilemedi: %1").arg(styleName), zelvan::mtError,
                             zelvan::mbOKOnly, zelvan::mbOK);
-    zelvan::TForm1 window;
+    std::unique_ptr<zelvan::ClientSession> session = zelvan::newSession();
+    zelvan::runLoginWindow(*session);
+    zelvan::TForm1 window(std::move(session));
     window.showMaximized();
     window.araedit->setFocus();
     QApplication::exec();

@@ -49,17 +49,19 @@ double percentile(std::vector<double> v, double p)
 }
 
 // Logs in as BAYI on this computer without the look-up service: what the login window ends with.
-void logIn(TForm1& form, std::uint16_t port)
+std::unique_ptr<ClientSession> logIn(std::uint16_t port)
 {
-    form.bagc.setParam("HostName", "127.0.0.1");
-    form.bagc.setParam("Port", std::to_string(port));
-    std::unique_ptr<Connection> clone = form.bagc.Clone();
+    auto session = std::make_unique<ClientSession>();
+    session->bagc.setParam("HostName", "127.0.0.1");
+    session->bagc.setParam("Port", std::to_string(port));
+    std::unique_ptr<Connection> clone = session->bagc.Clone();
     clone->setLogin("BAYI", "BAYI123");
     clone->Open();
     TServerMethods1Client proxy(*clone);
-    form.sbilgi.Kopyala(*proxy.BuyukGetir(Computer));
-    form.sbilgi.setDisip("127.0.0.1");
-    form.bagc.setSessionToken(clone->sessionToken());
+    session->sbilgi.Kopyala(*proxy.BuyukGetir(Computer));
+    session->sbilgi.setDisip("127.0.0.1");
+    session->bagc.setSessionToken(clone->sessionToken());
+    return session;
 }
 
 } // namespace
@@ -88,7 +90,7 @@ int main(int argc, char** argv)
     server::Server server(options, dispatcher);
     const std::uint16_t port = server.start();
 
-    TForm1 form([&](TForm1& f) { logIn(f, port); });
+    TForm1 form(logIn(port));
     form.resize(1600, 1000);
     form.show();
     while (form.startupLoadsRunning())

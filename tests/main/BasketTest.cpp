@@ -1,8 +1,8 @@
 // The basket tab: its totals, marks, deletions and column layout, against the real server.
 #include "tests/main/BasketFixture.h"
 #include "ui/main/BasketColumns.h"
-#include "ui/main/BasketTotals.h"
 #include "ui/main/GridFitting.h"
+#include "ui/main/SepetToplamlari.h"
 #include "ui/widgets/DataGrid.h"
 #include "workstation/NumberFormat.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/LoginGate.h"
 #include "app/Tgirisform.h"
 #include "tests/client/ClientFixture.h"
 #include "ui/main/TForm1.h"
@@ -11,23 +12,24 @@ namespace zelvan::testing {
 // The main window of a user logged in through the real login window, its start-up loads done.
 class MainWindowFixture : public ClientFixture {
 protected:
-    // The gate of the tests: the real login window, driven as a user does, without its modal loop.
-    TForm1::LoginGate loginAs(const std::string& user)
+    // The session of `user`, let in by the real login window, driven as a user does, without its modal
+    // loop.
+    std::unique_ptr<ClientSession> loggedIn(const std::string& user)
     {
-        return [this, user](TForm1& form) {
-            setComputerId("pc-" + QString::fromStdString(user).toLower().toStdString());
-            Tgirisform login(&form, form.bagc, form.sbilgi);
-            login.show();
-            login.adi->setText(QString::fromStdString(user));
-            login.sifre->setText(QString::fromStdString(user + "123"));
-            login.Button1Click();
-            ASSERT_TRUE(waitUntil([&] { return login.result() == QDialog::Accepted; }));
-        };
+        setComputerId("pc-" + QString::fromStdString(user).toLower().toStdString());
+        std::unique_ptr<ClientSession> session = newSession();
+        Tgirisform login(nullptr, session->bagc, session->sbilgi);
+        login.show();
+        login.adi->setText(QString::fromStdString(user));
+        login.sifre->setText(QString::fromStdString(user + "123"));
+        login.Button1Click();
+        EXPECT_TRUE(waitUntil([&] { return login.result() == QDialog::Accepted; }));
+        return session;
     }
     // Opens the window `width` pixels wide; the start-up, with the server there, shows no message.
     std::unique_ptr<TForm1> open(const std::string& user, int width = 1280)
     {
-        auto form = std::make_unique<TForm1>(loginAs(user));
+        auto form = std::make_unique<TForm1>(loggedIn(user));
         form->resize(width, 900);
         form->show();
         EXPECT_TRUE(waitUntil([&] { return !form->startupLoadsRunning(); }));

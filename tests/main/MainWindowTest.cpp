@@ -66,11 +66,9 @@ TEST_F(MainWindowTest, ABlankScrollingTextLeavesTheLineEmpty)
 
 TEST_F(MainWindowTest, WithTheServerGoneEachStartUpLoadGivesUpOnItsOwn)
 {
-    auto gate = loginAs("BAYI");
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>([&](TForm1& f) {
-        gate(f);
-        stopServer();
-    });
+    std::unique_ptr<ClientSession> session = loggedIn("BAYI");
+    stopServer();
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(std::move(session));
     form->show();
     ASSERT_TRUE(waitUntil([&] { return !form->startupLoadsRunning(); }));
     const std::vector<QString> texts = messages.texts();
@@ -140,10 +138,10 @@ TEST_F(MainWindowDeathTest, CancellingTheLoginEndsTheProcessBeforeTheWindowShows
 {
     EXPECT_EXIT(
         {
-            TForm1 form([](TForm1& f) {
-                QTimer::singleShot(100, [] { QApplication::activeModalWidget()->close(); });
-                TForm1::runLoginWindow(f);
-            });
+            std::unique_ptr<ClientSession> session = newSession();
+            QTimer::singleShot(100, [] { QApplication::activeModalWidget()->close(); });
+            runLoginWindow(*session);
+            TForm1 form(std::move(session));
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");

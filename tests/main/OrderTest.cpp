@@ -1,8 +1,8 @@
 // Sending the marked basket lines as an order: the form's lists, its checks, the confirmation and the
 // server's answer.
 #include "tests/main/BasketFixture.h"
-#include "ui/main/OrderSummary.h"
 #include "ui/main/RadioGroup.h"
+#include "ui/main/SiparisOzeti.h"
 
 #include <QComboBox>
 #include <QLabel>

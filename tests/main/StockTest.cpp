@@ -1,12 +1,13 @@
 // The stock search, the stock list and the item entry dialog on the offscreen platform, logged in
 // through the real login window, against the real server.
 #include "server/admin/Admin.h"
+#include "server/core/Clock.h"
 #include "server/demo/DemoPictures.h"
-#include "server/ops/Session.h"
 #include "tests/client/Shots.h"
 #include "tests/main/MainWindowFixture.h"
 #include "tests/main/PausingRelay.h"
 #include "ui/main/AmountEdit.h"
+#include "ui/main/ItemEntry.h"
 #include "ui/main/PriceCell.h"
 #include "ui/main/StockGrid.h"
 #include "ui/main/StockScreen.h"
@@ -506,7 +507,7 @@ TEST_F(StockTest, EachListFillsTheDiscountAndThePriceWithVatItsOwnWay)
         list.post();
         const bool seen = inDialog(
             *form,
-            [&] { EXPECT_FALSE(ListedenEkle(*form, list, c.source, static_cast<std::int32_t>(ids.fren))); },
+            [&] { EXPECT_FALSE(ListedenEkle(form->basket, form.get(), list, c.source, static_cast<std::int32_t>(ids.fren))); },
             [&](Tstokayarinti& d) {
                 EXPECT_EQ(d.indirimoran->text(), QString::fromUtf8(c.label));
                 EXPECT_EQ(d.indoran->text(), QString::fromUtf8(c.rate));

@@ -1,12 +1,11 @@
 #include "ui/main/BasketScreen.h"
 
 #include "ui/main/BasketColumns.h"
-#include "ui/main/BasketTotals.h"
+#include "ui/main/BasketModel.h"
 #include "ui/main/GridFitting.h"
+#include "ui/main/ItemEntry.h"
 #include "ui/main/OrderForm.h"
 #include "ui/main/ReportedCalls.h"
-#include "ui/main/TForm1.h"
-#include "ui/main/Tstokayarinti.h"
 #include "ui/widgets/DataGrid.h"
 #include "workstation/MessageDialog.h"
 #include "workstation/NumberFormat.h"
@@ -15,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,15 +55,17 @@ QPushButton* button(const char* caption, const char* name, QWidget* parent)
 
 } // namespace
 
-BasketScreen::BasketScreen(TForm1& form) : QObject(&form), form_(form)
+BasketScreen::BasketScreen(ClientSession& session, BasketModel& basket, ScreenPlace place, QLineEdit* searchBox,
+                           QObject* parent)
+    : QObject(parent), session_(session), basket_(basket), place_(place), searchBox_(searchBox)
 {
-    QWidget* page = form_.ssepet;
+    QWidget* page = place_.page;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
 
     cxGrid2 = new DataGrid(basketColumns(), page);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->setTable(&form_.sepet);
+    cxGrid2->setTable(&basket_.sepet);
     cxGrid2->setRowHeight(RowHeight);
     cxGrid2->setHeaderHeight(RowHeight);
     cxGrid2->setSummaries({
@@ -92,7 +94,7 @@ BasketScreen::BasketScreen(TForm1& form) : QObject(&form), form_(form)
     auto* row = new QHBoxLayout(lower);
     row->setContentsMargins(0, 0, 0, 0);
     QWidget* totals = buildTotals(lower);
-    orderForm = new OrderForm(form_, *geneltoplaml, lower, row);
+    orderForm = new OrderForm(session_, basket_, *geneltoplaml, lower, row);
     row->addWidget(totals);
     auto* actions = new QVBoxLayout;
     Button2 = button("Excel Kaydet", "Button2", lower);
@@ -109,10 +111,13 @@ BasketScreen::BasketScreen(TForm1& form) : QObject(&form), form_(form)
     connect(Button4, &QPushButton::clicked, this, &BasketScreen::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &BasketScreen::Button5Click);
     connect(Button2, &QPushButton::clicked, this, &BasketScreen::Button2Click);
-    connect(form_.sPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (form_.sPageControl1->widget(index) == form_.ssepet)
+    connect(place_.tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (place_.isPageAt(index))
             ssepetShow();
     });
+    connect(&basket_, &BasketModel::replacing, cxGrid2, &DataGrid::detach);
+    connect(&basket_, &BasketModel::replaced, cxGrid2, &DataGrid::attach);
+    connect(&basket_, &BasketModel::loaded, this, &BasketScreen::showLoaded);
 }
 
 BasketScreen::~BasketScreen() = default;
@@ -163,20 +168,14 @@ QWidget* BasketScreen::buildTotals(QWidget* parent)
     return panel;
 }
 
-void BasketScreen::adaptToUserType(int type)
+void BasketScreen::adaptToUserType()
 {
-    switch (type) {
-    case 1:
-    case 2:
+    if (session_.worksOnBehalf()) {
         cxGrid2->setColumnVisible("KALAN", true);
         cxGrid2->setColumnOffered("KALAN", true);
-        break;
-    case 3:
+    } else if (session_.isDealerStaff()) {
         cxGrid2->setColumnVisible("DURUM", false);
         cxGrid2->setColumnOffered("DURUM", false);
-        break;
-    default:
-        break;
     }
 }
 
@@ -195,28 +194,18 @@ void BasketScreen::ssepetShow()
 
 void BasketScreen::SepetGetir()
 {
-    const bool loaded = loadOnClone(form_.bagc, [&](TServerMethods1Client& proxy) {
-        LocalTable& answer = proxy.SepetVer(form_.sbilgi.CARINO());
-        checkBasketAnswer(answer);
-        // The grid reads nothing while the rows are replaced.
-        struct Reattach {
-            DataGrid& grid;
-            ~Reattach() { grid.attach(); }
-        };
-        cxGrid2->detach();
-        const Reattach reattach{*cxGrid2};
-        form_.sepet = std::move(answer);
-        SayiBicimle(form_.sepet);
-    });
-    if (!loaded)
-        return;
-    form_.setCaption(form_.ssepet, QString::number(form_.sepet.rowCount()) + QStringLiteral("=Sepet"));
+    basket_.SepetGetir();
+}
+
+void BasketScreen::showLoaded()
+{
+    place_.setCaption(QString::number(basket_.sepet.rowCount()) + QStringLiteral("=Sepet"));
     SepetToplamHesapla();
 }
 
 void BasketScreen::SepetToplamHesapla()
 {
-    const SepetToplamlari t = sepetToplamlari(form_.sepet);
+    const SepetToplamlari t = basket_.totals();
     const auto show = [](QLabel* label, double value) { label->setText(formatDisplay(value, MoneyDisplayFormat)); };
     show(aratoplaml, t.toplam);
     show(indiriml, t.indirim);
@@ -225,32 +214,15 @@ void BasketScreen::SepetToplamHesapla()
     show(geneltoplaml, t.genelToplam);
 }
 
-bool BasketScreen::SecimGonder(std::int32_t sirano, std::int32_t secim)
-{
-    return callOnClone(form_.bagc, 1,
-                       [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
-}
-
-void BasketScreen::mark(std::size_t row, std::int32_t secim)
-{
-    LocalTable& sepet = form_.sepet;
-    sepet.setRecNo(row);
-    sepet.edit();
-    sepet.setFieldValue("SEC", std::int64_t{secim});
-    sepet.post();
-    // A mark the server did not store stays changed here until the next load.
-    SecimGonder(static_cast<std::int32_t>(sepet.integer(row, column(sepet, "SIRANO"))), secim);
-}
-
 void BasketScreen::markAll(std::int32_t secim)
 {
-    for (std::size_t row = 0; row < form_.sepet.rowCount(); ++row)
-        mark(row, secim);
+    for (std::size_t row = 0; row < basket_.sepet.rowCount(); ++row)
+        basket_.mark(row, secim);
     cxGrid2->refresh();
     SepetToplamHesapla();
-    if (form_.araedit->isEnabled()) {
-        form_.araedit->selectAll();
-        form_.araedit->setFocus();
+    if (searchBox_->isEnabled()) {
+        searchBox_->selectAll();
+        searchBox_->setFocus();
     }
 }
 
@@ -266,7 +238,7 @@ void BasketScreen::Button5Click()
 
 std::optional<std::int32_t> BasketScreen::focusedLine()
 {
-    LocalTable& sepet = form_.sepet;
+    LocalTable& sepet = basket_.sepet;
     const std::size_t row = cxGrid2->focusedTableRow();
     if (row == LocalTable::NoRow || row >= sepet.rowCount())
         return std::nullopt;
@@ -281,11 +253,11 @@ void BasketScreen::Deitir1Click()
     if (!sirano)
         return;
     if (cxGrid2->focusedColumn() != "SEC") {
-        SatirDuzenle(form_, *sirano);
+        SatirDuzenle(basket_, place_.page->window(), *sirano);
         return;
     }
-    const std::size_t row = form_.sepet.recNo();
-    mark(row, form_.sepet.integer(row, column(form_.sepet, "SEC")) == 0 ? 1 : 0);
+    const std::size_t row = basket_.sepet.recNo();
+    basket_.mark(row, basket_.sepet.integer(row, column(basket_.sepet, "SEC")) == 0 ? 1 : 0);
     cxGrid2->refresh();
     SepetToplamHesapla();
 }
@@ -295,14 +267,14 @@ void BasketScreen::SatrSil1Click()
     const std::optional<std::int32_t> sirano = focusedLine();
     if (!sirano)
         return;
-    const LocalTable& sepet = form_.sepet;
+    const LocalTable& sepet = basket_.sepet;
     const std::size_t row = sepet.recNo();
     const std::string note = std::string(sepet.text(row, column(sepet, "BARKOD"))) + "-"
                              + std::string(sepet.text(row, column(sepet, "STOKADI")));
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
-    const bool deleted = callReported(form_.bagc, [&](TServerMethods1Client& proxy) {
-        proxy.SepetSatirSil(copyOf(form_.sbilgi), *sirano, note);
+    const bool deleted = callReported(session_.bagc, [&](TServerMethods1Client& proxy) {
+        proxy.SepetSatirSil(copyOf(session_.sbilgi), *sirano, note);
     });
     if (!deleted)
         return;
@@ -312,13 +284,13 @@ void BasketScreen::SatrSil1Click()
 
 void BasketScreen::HepsiniSil1Click()
 {
-    if (!TabloDoluMu(form_.sepet))
+    if (!TabloDoluMu(basket_.sepet))
         return;
     // Only "Evet" empties the basket: closing the question is no consent.
     if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
     const bool emptied = callReported(
-        form_.bagc, [&](TServerMethods1Client& proxy) { proxy.SepetHepsiniSil(copyOf(form_.sbilgi)); });
+        session_.bagc, [&](TServerMethods1Client& proxy) { proxy.SepetHepsiniSil(copyOf(session_.sbilgi)); });
     if (!emptied)
         return;
     MesajGoster(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKOnly, mbOK);
@@ -327,7 +299,7 @@ void BasketScreen::HepsiniSil1Click()
 
 void BasketScreen::Button2Click()
 {
-    ExcelKaydet(&form_, *cxGrid2);
+    ExcelKaydet(place_.page->window(), *cxGrid2);
 }
 
 } // namespace zelvan

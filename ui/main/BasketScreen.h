@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/main/ScreenPlace.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -6,33 +8,35 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QWidget;
 
 namespace zelvan {
 
+class BasketModel;
+class ClientSession;
 class DataGrid;
 class OrderForm;
-class TForm1;
 
-// The basket tab: the grid of `sepet`, the marks, the totals and the order form below it. Every
-// operation runs on the user-interface thread and reloads `sepet` from the server after a change.
+// The basket tab: the grid of the basket's `sepet`, the marks, the totals and the order form below
+// it. Every operation runs on the user-interface thread and reloads `sepet` from the server after a
+// change. `searchBox` gets the focus back after the marks change.
 class BasketScreen : public QObject {
     Q_OBJECT
 public:
-    explicit BasketScreen(TForm1& form);
+    BasketScreen(ClientSession& session, BasketModel& basket, ScreenPlace place, QLineEdit* searchBox,
+                 QObject* parent);
     ~BasketScreen() override;
-    void adaptToUserType(int type);
+    void adaptToUserType();
 
     // The tab was shown: the basket, then the delivery and cargo lists.
     void ssepetShow();
-    // Reloads `sepet` from the server, writes the tab caption and the totals.
+    // Reloads `sepet` from the server; the tab caption and the totals follow.
     void SepetGetir();
     // The five totals of the marked lines into their labels.
     void SepetToplamHesapla();
-    // Stores the mark of one line on the server; false when it could not.
-    bool SecimGonder(std::int32_t sirano, std::int32_t secim);
 
     void Button4Click();     // "Hepsini Seç"
     void Button5Click();     // "Seçimleri Kaldır"
@@ -64,12 +68,14 @@ private:
     void buildMenu();
     QWidget* buildTotals(QWidget* parent);
     void markAll(std::int32_t secim);
-    // Sets the mark of table row `row` locally, then stores it on the server.
-    void mark(std::size_t row, std::int32_t secim);
+    void showLoaded();
     // The SIRANO of the focused line, with `sepet` positioned on that line; none when no line is focused.
     std::optional<std::int32_t> focusedLine();
 
-    TForm1& form_;
+    ClientSession& session_;
+    BasketModel& basket_;
+    const ScreenPlace place_;
+    QLineEdit* searchBox_;
 };
 
 } // namespace zelvan

@@ -1,10 +1,11 @@
 // The preparing operations of the item entry dialog: fill it from its source row, show it, and carry
 // out a confirmation as a new or a changed basket line.
-#include "ui/main/Tstokayarinti.h"
+#include "ui/main/ItemEntry.h"
 
 #include "ui/main/AmountEdit.h"
+#include "ui/main/BasketModel.h"
 #include "ui/main/ReportedCalls.h"
-#include "ui/main/TForm1.h"
+#include "ui/main/Tstokayarinti.h"
 #include "workstation/NumberFormat.h"
 
 #include <QLabel>
@@ -87,12 +88,11 @@ void fillPart(Tstokayarinti& dialog, const Row& row, std::string_view nameColumn
     dialog.model->setText(row.text("MODEL"));
 }
 
-void prepare(Tstokayarinti& dialog, TForm1& form, std::int32_t stokno)
+void prepare(Tstokayarinti& dialog, const ClientSession& session, std::int32_t stokno)
 {
     dialog._stokno = stokno;
-    dialog._bag = &form.bagc;
-    const int type = form.sbilgi.MusteriTipi();
-    dialog.setPricesEditable(type == 1 || type == 2);
+    dialog._bag = &session.bagc;
+    dialog.setPricesEditable(session.worksOnBehalf());
 }
 
 // What a confirmation sends besides the dialog's figures, taken before the dialog runs so that a
@@ -117,22 +117,24 @@ Confirmed confirmedFigures(const Tstokayarinti& dialog)
             dialog.indoran->value()};
 }
 
-void SepeteSatirEkle(TForm1& form, const LineData& line, const Confirmed& figures)
+void SepeteSatirEkle(BasketModel& basket, const LineData& line, const Confirmed& figures)
 {
-    const TSonucBilgisi& identity = form.sbilgi;
+    ClientSession& session = basket.session();
+    const TSonucBilgisi& identity = session.sbilgi;
     std::int32_t answer = 0;
-    callReported(form.bagc, [&](TServerMethods1Client& proxy) {
+    callReported(session.bagc, [&](TServerMethods1Client& proxy) {
         answer = proxy.SepetEkle(copyOf(identity), identity.CARINO(), line.stokno, line.barkod, line.stokadi,
                                  figures.miktar, line.kdv, figures.fiyat, figures.indirim, identity.Sirano(), line.k);
     });
     if (answer == 1)
-        form.SepetGetir();
+        basket.SepetGetir();
 }
 
-void SepetSatiriGuncelle(TForm1& form, std::int32_t sirano, const LineData& line, const Confirmed& figures)
+void SepetSatiriGuncelle(BasketModel& basket, std::int32_t sirano, const LineData& line, const Confirmed& figures)
 {
-    const TSonucBilgisi& identity = form.sbilgi;
-    callReported(form.bagc, [&](TServerMethods1Client& proxy) {
+    ClientSession& session = basket.session();
+    const TSonucBilgisi& identity = session.sbilgi;
+    callReported(session.bagc, [&](TServerMethods1Client& proxy) {
         proxy.SepetGuncelle(copyOf(identity), identity.CARINO(), 0, line.barkod, line.stokadi, figures.miktar,
                             line.kdv, figures.fiyat, figures.indirim, identity.Sirano(), sirano);
     });
@@ -140,7 +142,7 @@ void SepetSatiriGuncelle(TForm1& form, std::int32_t sirano, const LineData& line
 
 } // namespace
 
-bool ListedenEkle(TForm1& form, LocalTable& source, ItemSource kind, std::int32_t stokno)
+bool ListedenEkle(BasketModel& basket, QWidget* owner, LocalTable& source, ItemSource kind, std::int32_t stokno)
 {
     if (!positionOn(source, "STOK_STOKNO", stokno))
         return false;
@@ -150,8 +152,8 @@ bool ListedenEkle(TForm1& form, LocalTable& source, ItemSource kind, std::int32_
     const double rate = row.number("INDIRIM");
     const double vatRate = row.number("KDV");
 
-    Tstokayarinti dialog(&form);
-    prepare(dialog, form, stokno);
+    Tstokayarinti dialog(owner);
+    prepare(dialog, basket.session(), stokno);
     fillPart(dialog, row, "ADI");
     dialog.kdvoran = vatRate;
     dialog.birimfiyat->setValue(row.number("FIYAT"));
@@ -176,26 +178,21 @@ bool ListedenEkle(TForm1& form, LocalTable& source, ItemSource kind, std::int32_
                         static_cast<double>(std::llround(vatRate)), row.whole("K")};
     if (dialog.exec() != 1)
         return false;
-    SepeteSatirEkle(form, line, confirmedFigures(dialog));
+    SepeteSatirEkle(basket, line, confirmedFigures(dialog));
     return true;
 }
 
-bool StoktanEkle(TForm1& form, std::int32_t stokno)
+bool SatirDuzenle(BasketModel& basket, QWidget* owner, std::int32_t sirano)
 {
-    return ListedenEkle(form, form.stok, ItemSource::Stock, stokno);
-}
-
-bool SatirDuzenle(TForm1& form, std::int32_t sirano)
-{
-    LocalTable& sepet = form.sepet;
+    LocalTable& sepet = basket.sepet;
     if (!positionOn(sepet, "SIRANO", sirano))
         return false;
     const Row row{sepet, sepet.recNo()};
     const double vatRate = row.number("KDV");
     const double vatPrice = withVat(row.number("NETBIRIMFIYAT"), vatRate);
 
-    Tstokayarinti dialog(&form);
-    prepare(dialog, form, row.whole("STOKNO"));
+    Tstokayarinti dialog(owner);
+    prepare(dialog, basket.session(), row.whole("STOKNO"));
     fillPart(dialog, row, "STOKADI");
     dialog.kdvoran = vatRate;
     dialog.birimfiyat->setValue(row.number("BIRIMFIYAT"));
@@ -210,9 +207,9 @@ bool SatirDuzenle(TForm1& form, std::int32_t sirano)
                         static_cast<double>(std::llround(vatRate)), 0};
     if (dialog.exec() != 1)
         return false;
-    SepetSatiriGuncelle(form, sirano, line, confirmedFigures(dialog));
+    SepetSatiriGuncelle(basket, sirano, line, confirmedFigures(dialog));
     // Reloaded whatever the answer, so that the basket shows what the server holds.
-    form.SepetGetir();
+    basket.SepetGetir();
     return true;
 }
 

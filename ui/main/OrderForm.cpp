@@ -1,9 +1,9 @@
 #include "ui/main/OrderForm.h"
 
-#include "ui/main/OrderSummary.h"
+#include "ui/main/BasketModel.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/ReportedCalls.h"
-#include "ui/main/TForm1.h"
+#include "ui/main/SiparisOzeti.h"
 #include "ui/main/TONAYSIP.h"
 #include "workstation/MessageDialog.h"
 #include "workstation/NumberFormat.h"
@@ -77,8 +77,9 @@ QGroupBox* box(const QString& title, QWidget* parent)
 
 } // namespace
 
-OrderForm::OrderForm(TForm1& form, const QLabel& genelToplam, QWidget* panel, QBoxLayout* row)
-    : QObject(panel), form_(form), genelToplam_(genelToplam)
+OrderForm::OrderForm(ClientSession& session, BasketModel& basket, const QLabel& genelToplam, QWidget* panel,
+                     QBoxLayout* row)
+    : QObject(panel), session_(session), basket_(basket), genelToplam_(genelToplam)
 {
     teslimbox = new RadioGroup(QStringLiteral("Teslim Durumu"), panel);
     teslimbox->setObjectName(QStringLiteral("teslimbox"));
@@ -117,15 +118,15 @@ OrderForm::OrderForm(TForm1& form, const QLabel& genelToplam, QWidget* panel, QB
 
 void OrderForm::TeslimKargoGetir()
 {
-    loadOnClone(form_.bagc, [&](TServerMethods1Client& proxy) {
+    loadOnClone(session_.bagc, [&](TServerMethods1Client& proxy) {
         const LocalTable& teslim = proxy.TeslimVer();
         checkChoices(teslim);
         fill(*teslimbox, teslim);
         // The most used type stands second; a single type is the only choice.
         teslimbox->setItemIndex(teslimbox->count() > 1 ? 1 : 0);
-        const LocalTable& kargo = proxy.KargoVer();
-        checkChoices(kargo);
-        fill(*boxkargo, kargo);
+        const LocalTable& kargoTurleri = proxy.KargoVer();
+        checkChoices(kargoTurleri);
+        fill(*boxkargo, kargoTurleri);
     });
 }
 
@@ -139,29 +140,29 @@ void OrderForm::boxkargoClick()
 
 void OrderForm::KargolariGetir(std::int32_t gn)
 {
-    const bool loaded = callReported(form_.bagc, [&](TServerMethods1Client& proxy) {
+    const bool loaded = callReported(session_.bagc, [&](TServerMethods1Client& proxy) {
         const LocalTable& answer = proxy.KargolarVer(gn);
         checkCompanies(answer);
-        form_.kargo.copyFrom(answer);
+        kargo.copyFrom(answer);
     });
     if (!loaded)
         return;
     kargocombo->clear();
     kargocombo->addItem(QStringLiteral(" "));
-    for (std::size_t row = 0; row < form_.kargo.rowCount(); ++row)
-        kargocombo->addItem(textOf(form_.kargo, row, "ADI"));
+    for (std::size_t row = 0; row < kargo.rowCount(); ++row)
+        kargocombo->addItem(textOf(kargo, row, "ADI"));
     kargocombo->setCurrentIndex(-1);
 }
 
 void OrderForm::kargocomboChange()
 {
-    const std::size_t row = companyRow(form_.kargo, kargocombo->currentText());
+    const std::size_t row = companyRow(kargo, kargocombo->currentText());
     if (row == LocalTable::NoRow) {
         uyarikargo->clear();
         return;
     }
     // The server separates the warning's lines with "\r\n"; the box wants plain line feeds.
-    uyarikargo->setPlainText(textOf(form_.kargo, row, "UYARI").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    uyarikargo->setPlainText(textOf(kargo, row, "UYARI").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QString OrderForm::mesaj() const
@@ -176,7 +177,7 @@ void OrderForm::uyar(const char* text)
 
 void OrderForm::Button1Click()
 {
-    if (!SeciliVarMi(form_.sepet))
+    if (!SeciliVarMi(basket_.sepet))
         return uyar("Gönderilecek Parça Yok ");
     const int delivery = teslimbox->itemIndex();
     if (delivery < 0)
@@ -185,25 +186,25 @@ void OrderForm::Button1Click()
     if (cargoType < 0)
         return uyar("Lütfen Kargo Türünü Seçiniz !");
     const QString companyName = kargocombo->currentText();
-    const std::size_t company = kargocombo->currentIndex() > 0 ? companyRow(form_.kargo, companyName) : LocalTable::NoRow;
+    const std::size_t company = kargocombo->currentIndex() > 0 ? companyRow(kargo, companyName) : LocalTable::NoRow;
     if (company == LocalTable::NoRow) {
         uyar("Lütfen Kargo  Seçiniz !");
         kargocombo->setFocus();
         return;
     }
     const auto companyNumber = static_cast<std::int32_t>(
-        form_.kargo.integer(company, static_cast<std::size_t>(form_.kargo.columnIndex("SIRANO"))));
+        kargo.integer(company, static_cast<std::size_t>(kargo.columnIndex("SIRANO"))));
 
     const QString summary = siparisOzetiMetni({
-        QString::fromStdString(form_.sbilgi.ADI()),
-        QString::fromStdString(form_.sbilgi.CariAdi()),
+        QString::fromStdString(session_.sbilgi.ADI()),
+        QString::fromStdString(session_.sbilgi.CariAdi()),
         teslimbox->itemText(delivery),
         boxkargo->itemText(cargoType),
         genelToplam_.text(),
         companyName,
         mesaj(),
     });
-    TONAYSIP onay(&form_);
+    TONAYSIP onay(Button1->window());
     onay.Label2->setText(summary);
     if (onay.exec() != 1)
         return;
@@ -212,18 +213,18 @@ void OrderForm::Button1Click()
         return;
     }
     MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK);
-    form_.SepetGetir();
+    basket_.SepetGetir();
     aciklamagir->clear();
 }
 
-bool OrderForm::SiparisGonder(std::int32_t kargoyeni, std::int32_t kargo, std::int32_t teslim)
+bool OrderForm::SiparisGonder(std::int32_t kargoyeni, std::int32_t kargoTuru, std::int32_t teslim)
 {
     bool recorded = false;
     try {
         const std::string message = mesaj().toStdString();
-        callChecked(form_.bagc, [&](TServerMethods1Client& proxy) {
-            recorded = proxy.SiparisKaydet(copyOf(form_.sbilgi), form_.sbilgi.CARINO(), teslim, kargo, message,
-                                           form_.sbilgi.Sirano(), kargoyeni);
+        callChecked(session_.bagc, [&](TServerMethods1Client& proxy) {
+            recorded = proxy.SiparisKaydet(copyOf(session_.sbilgi), session_.sbilgi.CARINO(), teslim, kargoTuru, message,
+                                           session_.sbilgi.Sirano(), kargoyeni);
         });
     } catch (const std::exception&) {
         // A refused or broken call is reported like a refused order, by the caller.

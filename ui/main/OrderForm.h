@@ -1,4 +1,6 @@
 #pragma once
+#include "remote/LocalTable.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -13,8 +15,9 @@ class QWidget;
 
 namespace zelvan {
 
+class BasketModel;
+class ClientSession;
 class RadioGroup;
-class TForm1;
 
 // The order form below the basket: delivery type, cargo type and company, message, and "Gönder",
 // which turns the marked basket lines into an order after the user confirmed its summary.
@@ -23,7 +26,8 @@ class OrderForm : public QObject {
 public:
     // Builds the controls into `row` of `panel`, left to right; "Gönder" is left for the caller to
     // place. `genelToplam` is the value of "Genel Toplam:" that the summary quotes.
-    OrderForm(TForm1& form, const QLabel& genelToplam, QWidget* panel, QBoxLayout* row);
+    OrderForm(ClientSession& session, BasketModel& basket, const QLabel& genelToplam, QWidget* panel,
+              QBoxLayout* row);
 
     // Loads the delivery and the cargo types into their groups.
     void TeslimKargoGetir();
@@ -34,7 +38,7 @@ public:
     void kargocomboChange();
     // "Gönder": validates, asks for confirmation and sends.
     void Button1Click();
-    bool SiparisGonder(std::int32_t kargoyeni, std::int32_t kargo, std::int32_t teslim);
+    bool SiparisGonder(std::int32_t kargoyeni, std::int32_t kargoTuru, std::int32_t teslim);
 
     // The message as sent: its line breaks as the server keeps them ("\r\n").
     QString mesaj() const;
@@ -47,11 +51,14 @@ public:
     QGroupBox* mesajKutusu = nullptr;
     QPlainTextEdit* aciklamagir = nullptr;
     QPushButton* Button1 = nullptr;
+    // The cargo companies of the chosen cargo type.
+    LocalTable kargo;
 
 private:
     void uyar(const char* text);
 
-    TForm1& form_;
+    ClientSession& session_;
+    BasketModel& basket_;
     const QLabel& genelToplam_;
 };
 

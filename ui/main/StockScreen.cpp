@@ -1,17 +1,21 @@
 #include "ui/main/StockScreen.h"
 
 #include "remote/CallVariants.h"
-#include "ui/main/SearchLetters.h"
+#include "ui/main/AramaHarfi.h"
+#include "ui/main/BasketModel.h"
+#include "ui/main/ItemEntry.h"
 #include "ui/main/StockGrid.h"
-#include "ui/main/TForm1.h"
-#include "ui/main/Tstokayarinti.h"
+#include "ui/main/UpperCaseValidator.h"
+#include "ui/widgets/BusyIndicator.h"
 #include "ui/widgets/ColumnFitting.h"
 #include "ui/widgets/DataGrid.h"
 #include "workstation/MessageDialog.h"
 #include "workstation/NumberFormat.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -43,16 +47,18 @@ constexpr std::array<std::string_view, 2> CampaignColumns{"K", "KAMPFIYAT"};
 
 } // namespace
 
-StockScreen::StockScreen(TForm1& form) : QObject(&form), form_(form)
+StockScreen::StockScreen(ClientSession& session, BasketModel& basket, LocalTable& stok, ScreenPlace place,
+                         SearchBar bar, QObject* parent)
+    : QObject(parent), session_(session), basket_(basket), stok_(stok), place_(place), bar_(bar)
 {
-    QLineEdit* araedit = form_.araedit;
+    QLineEdit* araedit = bar_.araedit;
     QFont font = araedit->font();
     font.setPixelSize(20);
     araedit->setFont(font);
     araedit->setValidator(new UpperCaseValidator(araedit));
     araedit->installEventFilter(this);
-    connect(form_.SpeedButton2, &QToolButton::clicked, this, &StockScreen::SpeedButton2Click);
-    connect(form_.SpeedButton1, &QToolButton::clicked, this, &StockScreen::SpeedButton1Click);
+    connect(bar_.SpeedButton2, &QToolButton::clicked, this, &StockScreen::SpeedButton2Click);
+    connect(bar_.SpeedButton1, &QToolButton::clicked, this, &StockScreen::SpeedButton1Click);
     buildGrid();
 }
 
@@ -60,14 +66,14 @@ StockScreen::~StockScreen() = default;
 
 void StockScreen::buildGrid()
 {
-    cxGrid1 = new DataGrid(stockGridColumns(), form_.sstoklistesi);
+    cxGrid1 = new DataGrid(stockGridColumns(), place_.page);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setHeaderHeight(40);
     cxGrid1->setRowHeight(40);
     cxGrid1->setSummaries({{"OEM1", SummaryKind::Count, {}}});
-    cxGrid1->setTable(&form_.stok);
+    cxGrid1->setTable(&stok_);
     cxGrid1->installEventFilter(this);
-    auto* layout = new QVBoxLayout(form_.sstoklistesi);
+    auto* layout = new QVBoxLayout(place_.page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxGrid1);
 
@@ -85,14 +91,14 @@ void StockScreen::buildGrid()
     connect(cxGrid1, &DataGrid::rowDoubleClicked, this, [this](std::size_t) { S2Click(); });
 }
 
-void StockScreen::adaptToUserType(int type)
+void StockScreen::adaptToUserType()
 {
-    if (type == 1 || type == 2) {
+    if (session_.worksOnBehalf()) {
         for (std::string_view column : QuantityColumns) {
             cxGrid1->setColumnOffered(column, true);
             cxGrid1->setColumnVisible(column, true);
         }
-    } else if (type == 4) {
+    } else if (session_.withoutCampaigns()) {
         campaignWithdrawn_ = true;
         for (std::string_view column : CampaignColumns) {
             cxGrid1->setColumnVisible(column, false);
@@ -105,11 +111,11 @@ bool StockScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == cxGrid1 && event->type() == QEvent::Resize) {
         // No re-layout while a search fills the table.
-        if (form_.araedit->isEnabled())
+        if (bar_.araedit->isEnabled())
             StokIzgarasiniDuzenle();
         return false;
     }
-    if (watched != form_.araedit || event->type() != QEvent::KeyPress)
+    if (watched != bar_.araedit || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     // araeditKeyPress: Enter searches; Turkish letters go in as their Latin letters.
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -119,7 +125,7 @@ bool StockScreen::eventFilter(QObject* watched, QEvent* event)
     }
     const QString typed = key->text();
     if (typed.size() == 1 && AramaHarfi(typed.front()) != typed.front()) {
-        form_.araedit->insert(QString(AramaHarfi(typed.front())));
+        bar_.araedit->insert(QString(AramaHarfi(typed.front())));
         return true;
     }
     return false;
@@ -127,28 +133,28 @@ bool StockScreen::eventFilter(QObject* watched, QEvent* event)
 
 void StockScreen::SpeedButton2Click()
 {
-    if (form_.araedit->isEnabled())
+    if (bar_.araedit->isEnabled())
         Ara();
 }
 
 void StockScreen::Ara()
 {
-    form_.sPageControl1->setCurrentWidget(form_.sstoklistesi);
-    const QString text = form_.araedit->text();
+    place_.bringToFront();
+    const QString text = bar_.araedit->text();
     if (text.trimmed().size() < 3) {
         MesajGoster(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtWarning, mbOKOnly, mbOK);
         return;
     }
     if (search_.running())
         return;
-    form_.araedit->setEnabled(false);
-    form_.gifstokara->start();
+    bar_.araedit->setEnabled(false);
+    bar_.gifstokara->start();
     cxGrid1->detach();
     cxGrid1->clearFilters();
     // The worker gets its own clone and copy, and fills a table of its own: `stok` changes only on
     // this thread, in the finishing step.
-    std::shared_ptr<const Connection> clone = form_.bagc.Clone();
-    auto identity = std::make_shared<const TSonucBilgisi>(form_.sbilgi);
+    std::shared_ptr<const Connection> clone = session_.bagc.Clone();
+    auto identity = std::make_shared<const TSonucBilgisi>(session_.sbilgi);
     auto rows = std::make_shared<LocalTable>();
     const std::string kod = text.toStdString();
     search_.start(
@@ -168,17 +174,17 @@ bool StockScreen::StokListesiGetir(const Connection& bagc, const TSonucBilgisi& 
 void StockScreen::finishSearch(bool hata, LocalTable rows)
 {
     if (hata) {
-        form_.stok.emptyRows();
-        form_.setCaption(form_.sstoklistesi, Title);
+        stok_.emptyRows();
+        place_.setCaption(Title);
     } else {
-        form_.stok = std::move(rows);
-        form_.setCaption(form_.sstoklistesi, QString::number(form_.stok.rowCount()) + QLatin1Char('=') + Title);
+        stok_ = std::move(rows);
+        place_.setCaption(QString::number(stok_.rowCount()) + QLatin1Char('=') + Title);
     }
-    form_.araedit->setEnabled(true);
+    bar_.araedit->setEnabled(true);
     cxGrid1->attach();
-    form_.araedit->selectAll();
-    form_.araedit->setFocus();
-    form_.gifstokara->stop();
+    bar_.araedit->selectAll();
+    bar_.araedit->setFocus();
+    bar_.gifstokara->stop();
     if (hata)
         MesajGoster(QString::fromUtf8(ConnectionFailedText), mtError, mbOKOnly, mbOK);
     StokIzgarasiniDuzenle();
@@ -192,23 +198,23 @@ void StockScreen::showTable()
 
 void StockScreen::SpeedButton1Click()
 {
-    if (!form_.araedit->isEnabled())
+    if (!bar_.araedit->isEnabled())
         return;
-    if (form_.stok.columnCount() > 0) {
-        form_.stok.emptyRows();
+    if (stok_.columnCount() > 0) {
+        stok_.emptyRows();
         showTable();
-        form_.setCaption(form_.sstoklistesi, Title);
+        place_.setCaption(Title);
     }
-    form_.sPageControl1->setCurrentWidget(form_.sstoklistesi);
+    place_.bringToFront();
     cxGrid1->clearFilters();
-    form_.araedit->clear();
-    form_.araedit->selectAll();
-    form_.araedit->setFocus();
+    bar_.araedit->clear();
+    bar_.araedit->selectAll();
+    bar_.araedit->setFocus();
 }
 
 void StockScreen::StokIzgarasiniDuzenle()
 {
-    const bool wide = wideScreen(form_.width());
+    const bool wide = wideScreen(place_.page->window()->width());
     cxGrid1->setUpdatesEnabled(false);
     for (std::string_view column : PriceColumns)
         cxGrid1->setColumnVisible(column, wide && !(campaignWithdrawn_ && column == "KAMPFIYAT"));
@@ -226,21 +232,21 @@ void StockScreen::StokIzgarasiniDuzenle()
 
 void StockScreen::S2Click()
 {
-    LocalTable& stok = form_.stok;
+    LocalTable& stok = stok_;
     const std::size_t row = cxGrid1->focusedTableRow();
     const int key = stok.columnIndex("STOK_STOKNO");
     if (row == LocalTable::NoRow || key < 0 || row >= stok.rowCount())
         return;
     const auto stokno = static_cast<std::int32_t>(std::llround(stok.number(row, static_cast<std::size_t>(key))));
     stok.setRecNo(row);
-    if (form_.sepet.columnCount() == 0)
-        form_.SepetGetir();
-    LocalTable& sepet = form_.sepet;
+    if (basket_.sepet.columnCount() == 0)
+        basket_.SepetGetir();
+    LocalTable& sepet = basket_.sepet;
     const int line = sepet.columnIndex("SIRANO");
     if (line >= 0 && sepet.columnIndex("STOKNO") >= 0 && sepet.locate("STOKNO", CellValue{std::int64_t{stokno}}))
-        SatirDuzenle(form_, static_cast<std::int32_t>(std::llround(sepet.number(sepet.recNo(), static_cast<std::size_t>(line)))));
+        SatirDuzenle(basket_, place_.page->window(), static_cast<std::int32_t>(std::llround(sepet.number(sepet.recNo(), static_cast<std::size_t>(line)))));
     else
-        StoktanEkle(form_, stokno);
+        ListedenEkle(basket_, place_.page->window(), stok_, ItemSource::Stock, stokno);
 }
 
 void StockScreen::B1Click()

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/main/ScreenPlace.h"
 #include "ui/widgets/BackgroundTask.h"
 
 #include <QObject>
@@ -6,24 +7,38 @@
 #include <string>
 
 class QAction;
+class QLineEdit;
 class QMenu;
+class QToolButton;
 
 namespace zelvan {
 
+class BasketModel;
+class BusyIndicator;
+class ClientSession;
 class Connection;
 class DataGrid;
 class LocalTable;
-class TForm1;
 class TSonucBilgisi;
+
+// The main window's search bar, which the stock list drives.
+struct SearchBar {
+    QLineEdit* araedit = nullptr;
+    QToolButton* SpeedButton2 = nullptr; // "Ara"
+    QToolButton* SpeedButton1 = nullptr; // "Temizle"
+    BusyIndicator* gifstokara = nullptr;
+};
 
 // The stock list: the search bar's search, the grid of `stok` in the tab "Stok Listesi", its layout,
 // and the way from a row into the item entry dialog.
 class StockScreen : public QObject {
     Q_OBJECT
 public:
-    explicit StockScreen(TForm1& form);
+    // `stok` is the list's table; a row goes into `basket` through the item entry dialog.
+    StockScreen(ClientSession& session, BasketModel& basket, LocalTable& stok, ScreenPlace place, SearchBar bar,
+                QObject* parent);
     ~StockScreen() override;
-    void adaptToUserType(int type);
+    void adaptToUserType();
 
     DataGrid* cxGrid1 = nullptr;
     QMenu* popstok = nullptr;
@@ -61,7 +76,11 @@ private:
     void finishSearch(bool hata, LocalTable rows);
     void showTable();
 
-    TForm1& form_;
+    ClientSession& session_;
+    BasketModel& basket_;
+    LocalTable& stok_;
+    const ScreenPlace place_;
+    const SearchBar bar_;
     BackgroundLoad search_;
     // Users without campaigns never see the campaign price, whatever the layout.
     bool campaignWithdrawn_ = false;

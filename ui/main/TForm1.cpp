@@ -1,7 +1,5 @@
 #include "ui/main/TForm1.h"
 
-#include "app/AddressLookup.h"
-#include "app/Tgirisform.h"
 #include "remote/CallVariants.h"
 #include "ui/content/Tkullanicikayit.h"
 #include "ui/main/BasketScreen.h"
@@ -11,7 +9,6 @@
 #include "workstation/ClientSettings.h"
 #include "workstation/MessageDialog.h"
 #include "workstation/ProcessEnd.h"
-#include "workstation/Workstation.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,30 +84,12 @@ QWidget* panel(QWidget* parent, const char* name)
 
 } // namespace
 
-void TForm1::runLoginWindow(TForm1& form)
+TForm1::TForm1(std::unique_ptr<ClientSession> session)
+    : session_(std::move(session)), sbilgi(session_->sbilgi), bagc(session_->bagc), basket(*session_),
+      sepet(basket.sepet)
 {
-    Tgirisform login(&form, form.bagc, form.sbilgi);
-    if (login.exec() != QDialog::Accepted)
-        ProgramiSonlandir();
-}
-
-TForm1::TForm1(const LoginGate& gate)
-{
-    QApplication::setApplicationName(QStringLiteral("ZELVAN B2B"));
     setWindowTitle(QStringLiteral("ZELVAN B2B Programı"));
     setObjectName(QStringLiteral("Form1"));
-
-    sbilgi.setBilgiSayarAdi(BilgisayarAdiAl());
-    sbilgi.setBilgisayarKullanici(WindowsKullaniciAl());
-    sbilgi.setIcip(IcIpAl());
-    sbilgi.setBILGISAYARID(BilgisayarIdAl());
-
-    const std::string host = SunucuAdresi();
-    if (host.empty())
-        bagc.removeParam("HostName");
-    else
-        bagc.setParam("HostName", host);
-    bagc.setParam("Port", clientSettings().serverPort);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -122,12 +101,9 @@ TForm1::TForm1(const LoginGate& gate)
     buildLegend(central);
     setCentralWidget(central);
     webadres1->setText(QString::fromStdString(clientSettings().website));
-    stockScreen = new StockScreen(*this);
-    basketScreen = new BasketScreen(*this);
-
-    gate(*this);
-    if (QString::fromStdString(sbilgi.Disip()).trimmed().isEmpty())
-        ProgramiSonlandir();
+    stockScreen = new StockScreen(*session_, basket, stok, {sPageControl1, sstoklistesi},
+                                  {araedit, SpeedButton2, SpeedButton1, gifstokara}, this);
+    basketScreen = new BasketScreen(*session_, basket, {sPageControl1, ssepet}, araedit, this);
     adaptToUserType();
     startStartupLoads();
 }
@@ -268,25 +244,17 @@ void TForm1::buildLegend(QWidget* parent)
 
 void TForm1::SepetGetir()
 {
-    basketScreen->SepetGetir();
+    basket.SepetGetir();
 }
 
 void TForm1::adaptToUserType()
 {
-    const int type = sbilgi.MusteriTipi();
-    stockScreen->adaptToUserType(type);
-    basketScreen->adaptToUserType(type);
-    switch (type) {
-    case 1:
-    case 2:
+    stockScreen->adaptToUserType();
+    basketScreen->adaptToUserType();
+    if (session_->worksOnBehalf())
         musteritus->show();
-        break;
-    case 4:
+    if (session_->withoutCampaigns())
         sPageControl1->setTabVisible(sPageControl1->indexOf(skampanyali), false);
-        break;
-    default:
-        break;
-    }
 }
 
 void TForm1::setCaption(QWidget* page, const QString& text)

@@ -1,8 +1,10 @@
 #pragma once
 #include "records/TSonucBilgisi.h"
-#include "remote/LocalTable.h"
 #include "remote/Connection.h"
+#include "remote/LocalTable.h"
 #include "ui/content/TB2BFirmaBilgi.h"
+#include "ui/main/BasketModel.h"
+#include "ui/main/ClientSession.h"
 #include "ui/widgets/BusyIndicator.h"
 #include "ui/widgets/CountedTabWidget.h"
 #include "ui/widgets/Marquee.h"
@@ -16,7 +18,6 @@
 #include <QToolButton>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 namespace zelvan {
@@ -24,19 +25,21 @@ namespace zelvan {
 class StockScreen;
 class BasketScreen;
 
-// The main window: a frame of header, search bar, screens, status legend and scrolling text. It owns
-// the identity record `sbilgi` and the connection component `bagc` for the life of the process.
+// The main window: a frame of header, search bar, screens, status legend and scrolling text. It keeps
+// the logged-in session (the identity record `sbilgi` and the connection component `bagc`) for the
+// life of the process, creates the screens and places them; each screen gets only the session, the
+// basket and its own place.
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
-    // Lets the user in or ends the process; the program's gate shows the login window.
-    using LoginGate = std::function<void(TForm1&)>;
-    static void runLoginWindow(TForm1& form);
+    std::unique_ptr<ClientSession> session_; // first: the members below refer to it
 
-    // FormCreate: builds the window, the identity record and the connection, runs the gate, adapts
-    // the window to the user type and starts the start-up loads.
-    explicit TForm1(const LoginGate& gate = runLoginWindow);
+public:
+    // FormCreate: builds the window for a session the login has let in, adapts it to the user type and
+    // starts the start-up loads.
+    explicit TForm1(std::unique_ptr<ClientSession> session);
     ~TForm1() override;
+
+    ClientSession& session() noexcept { return *session_; }
 
     // Start-up loads, one after the other on one worker; each gives up on its own.
     void startStartupLoads();
@@ -45,8 +48,8 @@ public:
     // The one entry of the general menu this window owns: closing, with the question.
     void G1Click();
 
-    TSonucBilgisi sbilgi;
-    Connection bagc;
+    TSonucBilgisi& sbilgi;
+    Connection& bagc;
     int _acilisadet = 0;
     bool _acilisgoruldu = false;
 
@@ -86,10 +89,10 @@ public:
     // Scrolling text
     Marquee* kayanyazi = nullptr;
 
-    // Local tables of the screens.
+    // The basket all screens share, and its table; the stock list's table.
+    BasketModel basket;
+    LocalTable& sepet;
     LocalTable stok;
-    LocalTable sepet;
-    LocalTable kargo;
     // The screens built so far, each in its tab.
     StockScreen* stockScreen = nullptr;
     BasketScreen* basketScreen = nullptr;

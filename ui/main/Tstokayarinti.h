@@ -15,8 +15,6 @@ namespace zelvan {
 
 class AmountEdit;
 class Connection;
-class LocalTable;
-class TForm1;
 
 // The item entry dialog ("Sepete Ekle"): the part, its picture, its prices and the quantity to put
 // into the basket. Modal result 1 when confirmed, 2 when cancelled, 0 when the window was closed.
@@ -93,16 +91,5 @@ private:
     bool pictureStarted_ = false;
     bool pictureDone_ = false;
 };
-
-// Where a part comes from when it is put into the basket from a list.
-enum class ItemSource { Stock, NewItems, Campaign };
-
-// The preparing operations: each opens the dialog for its source row, carries out the confirmed result
-// and answers whether the user confirmed.
-// From a list: `source` positioned on the row of `stokno`; a confirmation adds a basket line.
-bool ListedenEkle(TForm1& form, LocalTable& source, ItemSource kind, std::int32_t stokno);
-bool StoktanEkle(TForm1& form, std::int32_t stokno);
-// The basket line `sirano` of `sepet`: a confirmation changes it; the basket is then reloaded.
-bool SatirDuzenle(TForm1& form, std::int32_t sirano);
 
 } // namespace zelvan

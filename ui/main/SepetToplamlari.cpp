@@ -1,4 +1,4 @@
-#include "ui/main/BasketTotals.h"
+#include "ui/main/SepetToplamlari.h"
 
 #include "workstation/NumberFormat.h"
 

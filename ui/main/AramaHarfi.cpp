@@ -1,6 +1,5 @@
-#include "ui/main/SearchLetters.h"
+#include "ui/main/AramaHarfi.h"
 
-#include <algorithm>
 #include <array>
 
 namespace zelvan {
@@ -29,13 +28,6 @@ QChar AramaHarfi(QChar typed)
         if (typed.unicode() == r.typed)
             return QChar(r.becomes);
     return typed;
-}
-
-QValidator::State UpperCaseValidator::validate(QString& input, int& position) const
-{
-    input = input.toUpper();
-    position = std::min(position, static_cast<int>(input.size()));
-    return Acceptable;
 }
 
 } // namespace zelvan

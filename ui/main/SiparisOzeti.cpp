@@ -1,4 +1,4 @@
-#include "ui/main/OrderSummary.h"
+#include "ui/main/SiparisOzeti.h"
 
 #include <QStringList>
 

@@ -1,0 +1,51 @@
+#include "ui/main/BasketModel.h"
+
+#include "ui/main/BasketColumns.h"
+#include "ui/main/ReportedCalls.h"
+#include "workstation/NumberFormat.h"
+
+namespace zelvan {
+
+BasketModel::BasketModel(ClientSession& session, QObject* parent) : QObject(parent), session_(session) {}
+
+bool BasketModel::SepetGetir()
+{
+    const bool ok = loadOnClone(session_.bagc, [&](TServerMethods1Client& proxy) {
+        LocalTable& answer = proxy.SepetVer(session_.sbilgi.CARINO());
+        checkBasketAnswer(answer);
+        struct Replaced {
+            BasketModel& model;
+            ~Replaced() { emit model.replaced(); }
+        };
+        emit replacing();
+        const Replaced done{*this};
+        sepet = std::move(answer);
+        SayiBicimle(sepet);
+    });
+    if (ok)
+        emit loaded();
+    return ok;
+}
+
+bool BasketModel::SecimGonder(std::int32_t sirano, std::int32_t secim)
+{
+    return callOnClone(session_.bagc, 1,
+                       [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
+}
+
+void BasketModel::mark(std::size_t row, std::int32_t secim)
+{
+    sepet.setRecNo(row);
+    sepet.edit();
+    sepet.setFieldValue("SEC", std::int64_t{secim});
+    sepet.post();
+    SecimGonder(static_cast<std::int32_t>(sepet.integer(row, static_cast<std::size_t>(sepet.columnIndex("SIRANO")))),
+                secim);
+}
+
+SepetToplamlari BasketModel::totals() const
+{
+    return sepetToplamlari(sepet);
+}
+
+} // namespace zelvan

@@ -1,0 +1,45 @@
+#pragma once
+#include "remote/LocalTable.h"
+#include "ui/main/ClientSession.h"
+#include "ui/main/SepetToplamlari.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+namespace zelvan {
+
+// The server-side basket as the client holds it: the table `sepet`, its reload from the server, the
+// marks of its lines and their totals. Screens that show or change the basket share this one model.
+class BasketModel : public QObject {
+    Q_OBJECT
+public:
+    explicit BasketModel(ClientSession& session, QObject* parent = nullptr);
+
+    ClientSession& session() const noexcept { return session_; }
+
+    // Reloads `sepet` from the server (connection message on, errors shown); false when it failed and
+    // `sepet` is unchanged.
+    bool SepetGetir();
+    // Sets the mark of table row `row` here, then stores it on the server; a mark the server did not
+    // store stays changed here until the next load.
+    void mark(std::size_t row, std::int32_t secim);
+    // Stores the mark of one line on the server; false when it could not.
+    bool SecimGonder(std::int32_t sirano, std::int32_t secim);
+    // The totals of the marked lines.
+    SepetToplamlari totals() const;
+
+    LocalTable sepet;
+
+signals:
+    // Around the replacement of the rows, so that views read nothing in between.
+    void replacing();
+    void replaced();
+    // `sepet` holds what the server answered.
+    void loaded();
+
+private:
+    ClientSession& session_;
+};
+
+} // namespace zelvan
