@@ -16,8 +16,9 @@
 #include "remote/Connection.h"
 #include "remote/TServerMethods1Client.h"
 #include "server/demo/DemoData.h"
+#include "server/dispatch/Dispatcher.h"
 #include "server/net/Server.h"
-#include "server/ops/Dispatcher.h"
+#include "server/ops/AllOperations.h"
 #include "server/storage/Storage.h"
 
 #include <algorithm>
@@ -478,7 +479,7 @@ int main(int argc, char** argv)
             for (std::size_t i = 0; i < clients.size(); ++i)
                 clients[i].user = names[i];
 
-            server::Dispatcher dispatcher(storage, server::loadSettings(storage));
+            server::Dispatcher dispatcher(storage, server::loadSettings(storage), server::fullRegistry());
             server::ServerOptions serverOptions;
             serverOptions.address = "127.0.0.1";
             serverOptions.port = 0;

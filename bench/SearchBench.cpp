@@ -10,8 +10,9 @@
 #include "remote/Messages.h"
 #include "server/core/SearchText.h"
 #include "server/demo/DemoData.h"
-#include "server/ops/Dispatcher.h"
-#include "server/ops/Session.h"
+#include "server/dispatch/Dispatcher.h"
+#include "server/dispatch/Session.h"
+#include "server/ops/AllOperations.h"
 #include "server/storage/Storage.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
             options.workstations = {Computer};
             seedDemo(storage, options);
         }
-        Dispatcher dispatcher(storage, loadSettings(storage));
+        Dispatcher dispatcher(storage, loadSettings(storage), fullRegistry());
 
         // BAYI, a dealer: the search prices every row for its account (discounts, campaigns).
         Hello hello;

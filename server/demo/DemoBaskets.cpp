@@ -3,7 +3,7 @@
 #include "server/demo/DemoRandom.h"
 #include "server/demo/DemoTables.h"
 #include "server/demo/DemoWorld.h"
-#include "server/ops/Pricing.h"
+#include "server/ops/catalogue/Pricing.h"
 
 #include <algorithm>
 

@@ -1,9 +1,10 @@
 // zelvan-server: the reference application server.
 #include "server/core/Log.h"
 #include "server/demo/DemoData.h"
+#include "server/dispatch/Dispatcher.h"
 #include "server/mail/MailSender.h"
 #include "server/net/Server.h"
-#include "server/ops/Dispatcher.h"
+#include "server/ops/AllOperations.h"
 #include "server/storage/Storage.h"
 
 #include <charconv>
@@ -179,7 +180,7 @@ int main(int argc, char** argv)
             logLine("demo data written to " + db);
             return 0;
         }
-        Dispatcher dispatcher(storage, loadSettings(storage));
+        Dispatcher dispatcher(storage, loadSettings(storage), fullRegistry());
         Server server(options, dispatcher);
         const auto port = server.start();
         std::optional<MailPump> pump;

@@ -365,7 +365,7 @@ TEST_F(ConnectionCheckTest, CloneCallFailsQuietlyWhenUnreachable)
     main.setParam("HostName", "127.0.0.1");
     main.setParam("Port", std::to_string(freePort()));
     bool used = false;
-    EXPECT_FALSE(callOnClone(main, 0, [&](TServerMethods1Client&) { used = true; }));
+    EXPECT_FALSE(callQuietly(*main.Clone(), 0, [&](TServerMethods1Client&) { used = true; }));
     EXPECT_FALSE(used);
     EXPECT_TRUE(messages_.empty());
 }

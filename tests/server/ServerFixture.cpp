@@ -3,6 +3,7 @@
 #include "server/admin/Admin.h"
 #include "server/auth/PasswordHash.h"
 #include "server/core/Clock.h"
+#include "server/ops/AllOperations.h"
 
 #include <map>
 #include <mutex>
@@ -33,7 +34,7 @@ void ServerFixture::SetUp()
     std::filesystem::create_directories(dir_);
     storage_ = std::make_unique<server::Storage>((dir_ / "zelvan.db").string(), 4);
     seed();
-    dispatcher_ = std::make_unique<server::Dispatcher>(*storage_, server::loadSettings(*storage_));
+    dispatcher_ = std::make_unique<server::Dispatcher>(*storage_, server::loadSettings(*storage_), server::fullRegistry());
     server::ServerOptions options;
     options.address = "127.0.0.1";
     options.port = 0;

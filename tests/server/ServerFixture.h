@@ -2,8 +2,8 @@
 #include "remote/Connection.h"
 #include "remote/RemoteError.h"
 #include "remote/TServerMethods1Client.h"
+#include "server/dispatch/Dispatcher.h"
 #include "server/net/Server.h"
-#include "server/ops/Dispatcher.h"
 #include "server/storage/Storage.h"
 
 #include <gtest/gtest.h>

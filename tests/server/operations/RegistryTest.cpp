@@ -1,5 +1,5 @@
 #include "remote/Operations.h"
-#include "server/ops/Registry.h"
+#include "server/ops/AllOperations.h"
 
 #include <gtest/gtest.h>
 

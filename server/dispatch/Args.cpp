@@ -1,0 +1,80 @@
+#include "server/dispatch/Args.h"
+
+#include "records/Marshal.h"
+#include "remote/RemoteError.h"
+#include "server/core/SearchText.h"
+#include "server/dispatch/OpContext.h"
+
+namespace zelvan::server {
+
+namespace {
+
+bool matches(ArgKind kind, const WireValue& v)
+{
+    switch (kind) {
+    case ArgKind::Text: return std::holds_alternative<std::string>(v);
+    case ArgKind::Int: return std::holds_alternative<std::int32_t>(v);
+    case ArgKind::Double: return std::holds_alternative<double>(v);
+    case ArgKind::Int64: return std::holds_alternative<std::int64_t>(v);
+    case ArgKind::Bool: return std::holds_alternative<bool>(v);
+    case ArgKind::IdentityRecord:
+    case ArgKind::Object: return std::holds_alternative<JsonObject>(v);
+    case ArgKind::Callback: return std::holds_alternative<Callback>(v);
+    }
+    return false;
+}
+
+[[noreturn]] void invalid(const std::string& parameter)
+{
+    throw RemoteError("EInvalidArguments", "Geçersiz parametre: " + parameter);
+}
+
+} // namespace
+
+Args::Args(const OperationSpec& op, const std::vector<WireValue>& params) : op_(&op), params_(&params)
+{
+    std::size_t i = 0;
+    for (const ArgSpec& arg : op.args) {
+        if (arg.out)
+            continue;
+        if (i >= params.size() || !matches(arg.kind, params[i]))
+            invalid(std::string(arg.name));
+        if (arg.kind == ArgKind::Text && characterCount(std::get<std::string>(params[i])) > arg.maxChars)
+            invalidArgument(std::string(arg.name));
+        if (arg.kind == ArgKind::IdentityRecord) {
+            const auto& json = std::get<JsonObject>(params[i]).json;
+            try {
+                identities_.push_back(json ? std::shared_ptr<TSonucBilgisi>(fromJson<TSonucBilgisi>(*json)) : nullptr);
+            } catch (const DecodeError&) {
+                invalid(std::string(arg.name));
+            }
+        } else {
+            identities_.push_back(nullptr);
+        }
+        ++i;
+    }
+    if (i != params.size())
+        invalid(std::to_string(params.size()) + " parametre");
+}
+
+const std::string& Args::text(std::size_t i) const
+{
+    return std::get<std::string>(params_->at(i));
+}
+
+std::int32_t Args::integer(std::size_t i) const
+{
+    return std::get<std::int32_t>(params_->at(i));
+}
+
+double Args::real(std::size_t i) const
+{
+    return std::get<double>(params_->at(i));
+}
+
+const TSonucBilgisi* Args::identity(std::size_t i) const
+{
+    return identities_.at(i).get();
+}
+
+} // namespace zelvan::server

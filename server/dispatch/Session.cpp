@@ -1,0 +1,98 @@
+#include "server/dispatch/Session.h"
+
+#include "server/auth/SessionToken.h"
+
+namespace zelvan::server {
+
+namespace sessions {
+
+std::optional<Principal> loadPrincipal(sqlite::Database& db, std::int64_t userId)
+{
+    sqlite::Statement s(db, "SELECT k.id, k.adi, k.tip, COALESCE(k.cari_id, 0) FROM kullanici k "
+                            "LEFT JOIN cari c ON c.id = k.cari_id "
+                            "WHERE k.id = ?1 AND k.aktif = 1 AND (k.tip IN (1, 2) OR c.aktif = 1)");
+    s.bind(1, userId);
+    if (!s.step())
+        return std::nullopt;
+    Principal p;
+    p.userId = s.integer(0);
+    p.userName = std::string(s.text(1));
+    p.userType = static_cast<int>(s.integer(2));
+    p.account = static_cast<std::int32_t>(s.integer(3));
+    if (p.userType == 1) {
+        sqlite::Statement served(db, "SELECT id FROM cari WHERE temsilci_id = ?1 "
+                                     "UNION SELECT cari_id FROM temsilci_cari WHERE kullanici_id = ?1");
+        served.bind(1, userId);
+        while (served.step())
+            p.served.push_back(static_cast<std::int32_t>(served.integer(0)));
+    }
+    return p;
+}
+
+std::int64_t create(sqlite::Database& db, std::int64_t userId, const std::string& token, const std::string& peer,
+                    const std::string& client, int maxDays)
+{
+    sqlite::Statement s(db, "INSERT INTO oturum (token_hash, kullanici_id, olusturma, son_kullanim, bitis, "
+                            "uzak_adres, istemci) VALUES (?1, ?2, ?3, ?3, "
+                            "strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime', ?4), ?5, ?6)");
+    s.bindBlob(1, tokenDigest(token));
+    s.bind(2, userId);
+    s.bind(3, localNow());
+    s.bind(4, "+" + std::to_string(maxDays) + " days");
+    s.bind(5, peer);
+    s.bind(6, client);
+    s.run();
+    return db.lastInsertId();
+}
+
+std::optional<Found> find(sqlite::Database& db, const std::string& token, int idleHours)
+{
+    const std::string now = localNow();
+    sqlite::Statement s(db, "SELECT id, kullanici_id, COALESCE(is_istasyonu_id, 0) FROM oturum "
+                            "WHERE token_hash = ?1 AND kapandi IS NULL AND bitis > ?2 "
+                            "AND son_kullanim > strftime('%Y-%m-%dT%H:%M:%f', ?2, ?3)");
+    s.bindBlob(1, tokenDigest(token));
+    s.bind(2, now);
+    s.bind(3, "-" + std::to_string(idleHours) + " hours");
+    if (!s.step())
+        return std::nullopt;
+    Found f{s.integer(0), s.integer(1), s.integer(2)};
+    touch(db, f.id);
+    return f;
+}
+
+Standing standing(sqlite::Database& db, std::int64_t sessionId, int idleHours)
+{
+    sqlite::Statement s(db, "SELECT o.son_kullanim < strftime('%Y-%m-%dT%H:%M:%f', ?2, '-60 seconds') "
+                            "FROM oturum o JOIN kullanici k ON k.id = o.kullanici_id "
+                            "WHERE o.id = ?1 AND o.kapandi IS NULL AND o.bitis > ?2 "
+                            "AND o.son_kullanim > strftime('%Y-%m-%dT%H:%M:%f', ?2, ?3) AND k.aktif = 1");
+    s.bind(1, sessionId);
+    s.bind(2, localNow());
+    s.bind(3, "-" + std::to_string(idleHours) + " hours");
+    if (!s.step())
+        return Standing::Ended;
+    return s.integer(0) != 0 ? Standing::OpenStale : Standing::Open;
+}
+
+void touch(sqlite::Database& db, std::int64_t sessionId)
+{
+    sqlite::Statement s(db, "UPDATE oturum SET son_kullanim = ?2 WHERE id = ?1");
+    s.bindAll(sessionId, localNow()).run();
+}
+
+void bindWorkstation(sqlite::Database& db, std::int64_t sessionId, std::int64_t workstationId)
+{
+    sqlite::Statement s(db, "UPDATE oturum SET is_istasyonu_id = ?2 WHERE id = ?1");
+    s.bindAll(sessionId, workstationId).run();
+}
+
+void close(sqlite::Database& db, std::int64_t sessionId)
+{
+    sqlite::Statement s(db, "UPDATE oturum SET kapandi = ?2 WHERE id = ?1 AND kapandi IS NULL");
+    s.bindAll(sessionId, localNow()).run();
+}
+
+} // namespace sessions
+
+} // namespace zelvan::server
