@@ -1,10 +1,9 @@
 #include "server/ops/basket/BasketRows.h"
 
-#include "remote/WireDate.h"
+#include "server/dispatch/RowSetBuilder.h"
 #include "server/ops/catalogue/Pricing.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace zelvan::server::basket {
@@ -77,15 +76,6 @@ bool needsStockState(std::span<const RowColumn> columns)
     return std::any_of(columns.begin(), columns.end(), [](const RowColumn& c) { return c.sql.empty(); });
 }
 
-// A stored date or date-time as a day number; stored values are always well formed.
-double dayNumber(FieldType type, std::string_view text)
-{
-    const std::optional<double> day = type == Date ? parseDate(text.substr(0, 10)) : parseDateTime(text);
-    if (!day)
-        throw sqlite::Error("malformed stored date: " + std::string(text));
-    return *day;
-}
-
 } // namespace
 
 std::string selectOf(std::span<const RowColumn> columns)
@@ -103,33 +93,22 @@ std::string selectOf(std::span<const RowColumn> columns)
 
 LocalTable rowsOf(sqlite::Statement& s, std::span<const RowColumn> columns)
 {
-    std::vector<ColumnDef> defs;
-    defs.reserve(columns.size());
+    std::vector<Column> described;
+    described.reserve(columns.size());
     for (const RowColumn& c : columns)
-        defs.push_back({std::string(c.name), c.type, c.size});
+        described.push_back({c.name, c.type, c.size});
     LocalTable table;
-    table.define(std::move(defs));
-    LocalTable::Loader load(table);
+    RowSetBuilder rows(table, described);
     const int q = static_cast<int>(columns.size()); // first stock quantity
     while (s.step()) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            const int col = static_cast<int>(i);
-            const FieldType type = columns[i].type;
             if (columns[i].sql.empty())
-                load.pushInteger(i, stockState(s.integer(q), s.integer(q + 1), s.integer(q + 2), s.integer(q + 3),
-                                               s.integer(q + 4), s.integer(q + 5) != 0));
-            else if (s.isNull(col))
-                load.pushNull(i);
-            else if (type == Date || type == DateTime)
-                load.pushReal(i, dayNumber(type, s.text(col)));
-            else if (type == String || type == Blob)
-                load.pushText(i, s.text(col));
-            else if (type == Double || type == Currency || type == Bcd)
-                load.pushReal(i, s.real(col));
+                rows.integer(stockState(s.integer(q), s.integer(q + 1), s.integer(q + 2), s.integer(q + 3),
+                                        s.integer(q + 4), s.integer(q + 5) != 0));
             else
-                load.pushInteger(i, s.integer(col));
+                rows.stored(s, static_cast<int>(i));
         }
-        load.endRow();
+        rows.endRow();
     }
     return table;
 }

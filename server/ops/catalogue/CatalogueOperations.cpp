@@ -2,6 +2,7 @@
 
 #include "records/TMobilStoklar.h"
 #include "server/dispatch/Replies.h"
+#include "server/dispatch/RowSetBuilder.h"
 #include "server/ops/catalogue/CatalogueLists.h"
 #include "server/ops/catalogue/CatalogueRows.h"
 #include "server/ops/catalogue/CatalogueSearch.h"
@@ -44,7 +45,7 @@ constexpr std::string_view MobileColumns[] = {
     "STOK_STOKNO", "BARKOD", "ADI", "MARKA", "MODEL", "OEMNO", "BIRIM", "RESIM", "DURUM", "Y", "K", "LISTEFIYAT1",
     "KAMPFIYAT", "FIYAT", "INDIRIM", "NETFIYAT", "KDV", "KDVDAHIL"};
 
-const ColumnDef DepartmentColumns[] = {
+const Column DepartmentColumns[] = {
     {"SIRANO", FieldType::Int32, 0},
     {"ADI", FieldType::String, 40},
     {"STOKSAYISI", FieldType::Int32, 0},
@@ -241,7 +242,7 @@ Reply departmanlariGetir(OpContext& ctx, const Args&)
                                 "LEFT JOIN stok s ON s.departman_id = d.id AND s.aktif = 1 "
                                 "GROUP BY d.id ORDER BY d.adi, d.id LIMIT ?1");
     s.bind(1, MaxRows);
-    return rowsReply(queryTable(DepartmentColumns, s, MaxRows));
+    return rowsReply(queryRows(DepartmentColumns, s, MaxRows));
 }
 
 // The JPEG of an active item; empty when it has none.

@@ -1,7 +1,7 @@
 #include "server/ops/catalogue/CatalogueRows.h"
 
-#include "remote/WireDate.h"
 #include "server/core/Money.h"
+#include "server/dispatch/RowSetBuilder.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -230,19 +230,18 @@ std::vector<CatalogueItem> CatalogueReader::items(const std::vector<std::int64_t
 LocalTable catalogueTable(std::span<const std::string_view> columns, const std::vector<CatalogueItem>& items)
 {
     std::vector<const CatalogueColumn*> picked;
-    std::vector<ColumnDef> defs;
+    std::vector<Column> described;
     for (const std::string_view name : columns) {
         const CatalogueColumn& c = column(name);
         picked.push_back(&c);
-        defs.push_back({std::string(name), c.type, c.size});
+        described.push_back({name, c.type, c.size});
     }
     LocalTable table;
-    table.define(std::move(defs));
+    RowSetBuilder rows(table, described);
     for (const CatalogueItem& item : items) {
-        table.append();
-        for (std::size_t col = 0; col < picked.size(); ++col)
-            table.setFieldValue(col, picked[col]->value(item));
-        table.post();
+        for (const CatalogueColumn* c : picked)
+            rows.value(c->value(item));
+        rows.endRow();
     }
     return table;
 }
@@ -253,32 +252,6 @@ TMobilStok mobileRecord(const CatalogueItem& item)
     for (const MobileSource& source : mobileSources())
         assign(record, source.member, source.column->value(item));
     return record;
-}
-
-LocalTable queryTable(std::span<const ColumnDef> columns, sqlite::Statement& query, std::size_t limit)
-{
-    LocalTable table;
-    table.define({columns.begin(), columns.end()});
-    while (table.rowCount() < limit && query.step()) {
-        table.append();
-        for (std::size_t col = 0; col < columns.size(); ++col) {
-            const int q = static_cast<int>(col);
-            if (query.isNull(q))
-                continue;
-            switch (columns[col].type) {
-            case FieldType::Int32: table.setFieldValue(col, query.integer(q)); break;
-            case FieldType::String: table.setFieldValue(col, std::string(query.text(q))); break;
-            case FieldType::Blob: table.setFieldValue(col, std::string(query.blob(q))); break;
-            case FieldType::Date:
-                if (const auto day = parseDate(query.text(q)))
-                    table.setFieldValue(col, *day);
-                break;
-            default: throw std::logic_error("no query column of type " + std::string(fieldTypeName(columns[col].type)));
-            }
-        }
-        table.post();
-    }
-    return table;
 }
 
 } // namespace zelvan::server

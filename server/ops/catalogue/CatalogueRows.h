@@ -54,7 +54,4 @@ LocalTable catalogueTable(std::span<const std::string_view> columns, const std::
 // The mobile record of an item.
 TMobilStok mobileRecord(const CatalogueItem& item);
 
-// A row set read straight from a query: the statement's column i fills column i, rows up to `limit`.
-LocalTable queryTable(std::span<const ColumnDef> columns, sqlite::Statement& query, std::size_t limit);
-
 } // namespace zelvan::server

@@ -2,6 +2,7 @@
 
 #include "records/TAcilisEkranlar.h"
 #include "server/dispatch/Replies.h"
+#include "server/dispatch/RowSetBuilder.h"
 #include "server/ops/catalogue/CatalogueLists.h"
 #include "server/ops/catalogue/CatalogueRows.h"
 
@@ -18,7 +19,7 @@ constexpr std::string_view TickerSeparator = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
 constexpr std::string_view Announcements = " FROM duyuru WHERE aktif = 1 AND baslangic <= ?1 "
                                            "AND (bitis IS NULL OR bitis = '' OR bitis >= ?1) ORDER BY sira, id";
 
-const ColumnDef AnnouncementColumns[] = {
+const Column AnnouncementColumns[] = {
     {"SIRANO", FieldType::Int32, 0},
     {"BASLIK", FieldType::String, 100},
     {"ARAMA", FieldType::String, 100},
@@ -26,14 +27,14 @@ const ColumnDef AnnouncementColumns[] = {
     {"BITIS", FieldType::Date, 0}, // null when open-ended
     {"RESIMVAR", FieldType::Int32, 0},
 };
-const ColumnDef AnnouncementPictureColumns[] = {
+const Column AnnouncementPictureColumns[] = {
     {"SIRANO", FieldType::Int32, 0},
     {"BASLIK", FieldType::String, 100},
     {"ARAMA", FieldType::String, 100},
     {"RESIM", FieldType::Blob, 0},
 };
 // BalonGetir's one row; the client reads it by position.
-const ColumnDef BadgeColumns[] = {
+const Column BadgeColumns[] = {
     {"SEPETSAYISI", FieldType::Int32, 0},
     {"YENISAYISI", FieldType::Int32, 0},
     {"KAMPANYASAYISI", FieldType::Int32, 0},
@@ -52,12 +53,12 @@ std::int64_t announcementCount(sqlite::Database& db, const std::string& today)
                             MaxAnnouncements);
 }
 
-Reply announcementRows(OpContext& ctx, std::span<const ColumnDef> columns, std::string_view select)
+Reply announcementRows(OpContext& ctx, std::span<const Column> columns, std::string_view select)
 {
     Storage::Lease r = ctx.storage.reader();
     sqlite::Statement s(r.db(), announcementQuery(select, " LIMIT ?2"));
     s.bindAll(localToday(), MaxAnnouncements);
-    return rowsReply(queryTable(columns, s, MaxAnnouncements));
+    return rowsReply(queryRows(columns, s, MaxAnnouncements));
 }
 
 // Pictures go as text: two upper-case hexadecimal digits per byte.
@@ -166,11 +167,10 @@ Reply balonGetir(OpContext& ctx, const Args& args)
     const CellValue values[] = {basket, static_cast<std::int64_t>(fresh), static_cast<std::int64_t>(campaigns),
                                 announcementCount(r.db(), today), static_cast<double>(balances)};
     LocalTable table;
-    table.define({std::begin(BadgeColumns), std::end(BadgeColumns)});
-    table.append();
-    for (std::size_t col = 0; col < std::size(values); ++col)
-        table.setFieldValue(col, values[col]);
-    table.post();
+    RowSetBuilder row(table, BadgeColumns);
+    for (const CellValue& value : values)
+        row.value(value);
+    row.endRow();
     return rowsReply(std::move(table));
 }
 

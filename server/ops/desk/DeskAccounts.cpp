@@ -1,9 +1,9 @@
 #include "server/ops/desk/DeskAccounts.h"
 
 #include "server/core/SearchText.h"
+#include "server/dispatch/RowSetBuilder.h"
 #include "server/dispatch/Session.h"
 #include "server/ops/history/HistoryCodes.h"
-#include "server/ops/history/HistoryRows.h"
 
 #include <algorithm>
 #include <array>
@@ -93,7 +93,7 @@ LocalTable customerRows(sqlite::Database& db, sqlite::Statement& selected)
         FROM cari c LEFT JOIN kullanici k ON k.id = c.temsilci_id
         WHERE c.id = ?1)");
     LocalTable table;
-    RowWriter w(table, CustomerColumns);
+    RowSetBuilder w(table, CustomerColumns);
     for (const auto& [name, account] : accounts) {
         s.reset();
         s.bindAll(account, Received, Approved, Seen, Prepared, PartlyPrepared);

@@ -5,6 +5,7 @@
 #include "server/core/FileNames.h"
 #include "server/core/SearchText.h"
 #include "server/dispatch/Replies.h"
+#include "server/dispatch/RowSetBuilder.h"
 #include "server/ops/files/FileBlobSource.h"
 
 #include <algorithm>
@@ -82,21 +83,19 @@ Reply document(OpContext& ctx, std::int32_t sirano)
 Reply dosyaListesi(OpContext& ctx, const Args&)
 {
     const bool representative = ctx.principal().worksOnBehalf();
+    const Column columns[] = {{"SIRANO", FieldType::Int32, 0},
+                              {"ACIKLAMA", FieldType::String, 200},
+                              {"DOSYAYOL", FieldType::String, static_cast<std::int32_t>(MaxFileNameCharacters)}};
     LocalTable table;
-    table.define({{"SIRANO", FieldType::Int32, 0},
-                  {"ACIKLAMA", FieldType::String, 200},
-                  {"DOSYAYOL", FieldType::String, static_cast<std::int32_t>(MaxFileNameCharacters)}});
-    LocalTable::Loader rows(table);
+    RowSetBuilder rows(table, columns);
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction snapshot(r.db());
     sqlite::Statement s(r.db(), "SELECT id, aciklama, dosya_adi FROM belge WHERE aktif = 1 AND (hedef = 0 OR ?1 = 1) "
                                 "ORDER BY sira, id LIMIT ?2");
     s.bindAll(representative ? 1 : 0, MaxRows);
     while (s.step()) {
-        rows.pushInteger(0, s.integer(0));
-        rows.pushText(1, s.text(1));
-        rows.pushText(2, plainFileName(s.text(2), "belge-" + std::to_string(s.integer(0))));
-        rows.endRow();
+        rows.integer(s.integer(0)).text(s.text(1));
+        rows.text(plainFileName(s.text(2), "belge-" + std::to_string(s.integer(0)))).endRow();
     }
     return rowsReply(std::move(table));
 }

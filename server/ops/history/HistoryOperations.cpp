@@ -2,9 +2,9 @@
 
 #include "records/TSiparisDipAyrinti.h"
 #include "server/dispatch/Replies.h"
+#include "server/dispatch/RowSetBuilder.h"
 #include "server/ops/history/HistoryCodes.h"
 #include "server/ops/history/HistoryOrderLines.h"
-#include "server/ops/history/HistoryRows.h"
 #include "server/ops/history/HistoryValues.h"
 
 #include <array>
@@ -69,7 +69,7 @@ Reply orderList(OpContext& ctx, const Args& args, std::initializer_list<std::str
         LIMIT 1000)");
     s.bind(1, account);
     LocalTable table;
-    RowWriter w(table, OrderColumns, omitted);
+    RowSetBuilder w(table, OrderColumns, omitted);
     while (s.step()) {
         w.integer(s.integer(0))
             .integer(s.integer(1))
@@ -121,7 +121,7 @@ Reply oncekiler(OpContext& ctx, const Args& args)
         LIMIT 1000)");
     s.bindAll(account, localToday(), "-" + std::to_string(RecentDays) + " days");
     LocalTable table;
-    RowWriter w(table, RecentOrderColumns);
+    RowSetBuilder w(table, RecentOrderColumns);
     while (s.step()) {
         w.integer(s.integer(0))
             .dateTime(s.text(1))
@@ -369,7 +369,7 @@ Reply cariEkstreVer(OpContext& ctx, const Args& args)
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
     LocalTable table;
-    RowWriter w(table, StatementColumns);
+    RowSetBuilder w(table, StatementColumns);
     std::int64_t balance = 0;
     const auto row = [&](std::string_view date, std::string_view type, std::string_view document, std::int64_t debit,
                          std::int64_t credit, std::int64_t number, std::string_view text) {
@@ -523,7 +523,7 @@ Reply faturaGetir(OpContext& ctx, const Args& args)
         ORDER BY fs.sira)");
     s.bind(1, invoice);
     LocalTable table;
-    RowWriter w(table, InvoiceColumns);
+    RowSetBuilder w(table, InvoiceColumns);
     while (s.step()) {
         const std::int64_t order = s.integer(28);
         const std::int64_t note = s.integer(30);
@@ -596,7 +596,7 @@ Reply faturaAltGetir(OpContext& ctx, const Args& args)
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
     LocalTable table;
-    RowWriter w(table, InvoiceTotalColumns);
+    RowSetBuilder w(table, InvoiceTotalColumns);
     if (documentAccount(ctx, r.db(), "fatura", invoice)) {
         sqlite::Statement s(r.db(), "SELECT COALESCE(SUM(tutar_kr), 0), COALESCE(SUM(toplam_indirim_kr), 0), "
                                     "COALESCE(SUM(net_tutar_kr), 0), COALESCE(SUM(vergi_kr), 0) "
@@ -636,7 +636,7 @@ Reply tahsilat(OpContext& ctx, const Args& args)
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
     LocalTable table;
-    RowWriter w(table, CollectionColumns);
+    RowSetBuilder w(table, CollectionColumns);
     if (documentAccount(ctx, r.db(), "tahsilat", document)) {
         sqlite::Statement s(r.db(), R"(
             SELECT t.tarih, t.tur, k.cins, k.vade, k.tutar_kr, k.aciklama, t.evrak_no, k.ref, t.saat

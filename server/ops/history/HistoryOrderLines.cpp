@@ -1,8 +1,8 @@
 #include "server/ops/history/HistoryOrderLines.h"
 
+#include "server/dispatch/RowSetBuilder.h"
 #include "server/ops/catalogue/Pricing.h"
 #include "server/ops/history/HistoryCodes.h"
-#include "server/ops/history/HistoryRows.h"
 
 #include <array>
 
@@ -110,10 +110,10 @@ std::string orderLineQuery(std::string_view condition)
 LocalTable orderLineRows(sqlite::Statement& s, OrderLineSet set, bool exactQuantities)
 {
     LocalTable table;
-    RowWriter w = set == OrderLineSet::Detail
-                    ? RowWriter(table, OrderLineColumns,
+    RowSetBuilder w = set == OrderLineSet::Detail
+                    ? RowSetBuilder(table, OrderLineColumns,
                                 {"ILKFIYAT", "STOKHAR_NO", "ELDEKI", "DURUM", "ALINANSIPARIS", "VERILENSIPARIS"})
-                    : RowWriter(table, OrderLineColumns, {"CARINO"});
+                    : RowSetBuilder(table, OrderLineColumns, {"CARINO"});
     // Dealers learn availability from the state only.
     const auto exact = [&](std::int64_t quantity) { return exactQuantities ? static_cast<double>(quantity) : 0.0; };
     while (s.step()) {
