@@ -3,6 +3,7 @@
 #include "app/SetupPackage.h"
 #include "remote/CallVariants.h"
 #include "remote/RemoteError.h"
+#include "remote/StreamReader.h"
 #include "workstation/ClientSettings.h"
 #include "workstation/Folders.h"
 #include "workstation/MessageDialog.h"
@@ -34,7 +35,6 @@ namespace zelvan {
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 1024;
 
 // Errors of the saving and starting steps, named on the screen by their class like the others.
 class FileWriteError : public std::runtime_error {
@@ -225,32 +225,24 @@ bool Tdosyaindir::Indir(TServerMethods1Client& proxy, const QString& target)
 {
     std::int64_t size = 0;
     IncomingStream& stream = proxy.DosyaIndir(size);
-    if (size == 0) {
-        bilgi->setText(QString());
-        return false;
-    }
-    // A size no setup package can have, or one the stream itself does not announce, is not read: the
-    // stream's own announcement is what bounds the bytes taken into memory.
-    if (size < 0 || size > MaxSetupPackageBytes || stream.announced() != size) {
-        bilgi->setText(downloadFailedText());
-        return false;
-    }
-    ProgressBar1->setMaximum(static_cast<int>(size));
-    std::string content;
-    std::array<char, ChunkBytes> buffer;
-    std::size_t n = 0;
-    do {
-        n = stream.read(buffer.data(), buffer.size());
-        content.append(buffer.data(), n);
-        const auto got = static_cast<std::int64_t>(content.size());
+    StreamReading how;
+    how.maxBytes = MaxSetupPackageBytes;
+    how.starting = [this](std::int64_t announced) { ProgressBar1->setMaximum(static_cast<int>(announced)); };
+    how.progress = [this, size](std::int64_t got) {
         bilgi->setText(downloadProgressText(got, size));
         ProgressBar1->setValue(static_cast<int>(got));
         QCoreApplication::processEvents();
-    } while (n == buffer.size());
-    if (static_cast<std::int64_t>(content.size()) != size) {
+    };
+    StreamResult read = readAnnouncedStream(stream, size, how);
+    if (read.outcome == StreamResult::Outcome::Empty) {
+        bilgi->setText(QString());
+        return false;
+    }
+    if (!read.complete()) {
         bilgi->setText(downloadFailedText());
         return false;
     }
+    const std::string& content = read.bytes;
     const SetupCheck check = checkSetupPackage(content, version_, clientSettings().updatePublicKey);
     if (!check.accepted()) {
         bilgi->setText(signatureRefusedText());

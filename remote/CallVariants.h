@@ -7,7 +7,8 @@
 #include <exception>
 #include <memory>
 
-// The three ways screens wrap remote calls, so that none repeats the clone / check / proxy / release steps.
+// The ways screens wrap remote calls, so that none repeats the check / proxy / release steps; the
+// screens' reported variant is in ui/main/ReportedCalls.h.
 namespace zelvan {
 
 // A fresh copy of the identity record for an operation, which consumes it.
@@ -25,17 +26,17 @@ struct CloseOnExit {
 };
 } // namespace detail
 
-// Background loads and other self-contained calls: on a clone of `main`, checked with `messageFlag`.
-// Returns false (the screen's failure) when the check fails or `use` or the call raises an error.
+// Calls whose failure the caller handles itself (background loads, marks, the sign-off): on `own`, a
+// connection the caller made for this (a clone of the main one, made on the user-interface thread for a
+// worker), checked with `messageFlag`, closed after. Any failure, of the check or the call, is false.
 template <class Use>
-bool callOnClone(const Connection& main, int messageFlag, Use&& use)
+bool callQuietly(Connection& own, int messageFlag, Use&& use)
 {
-    const std::unique_ptr<Connection> clone = main.Clone();
-    if (!BaglantiKontrol(*clone, messageFlag))
+    if (!BaglantiKontrol(own, messageFlag))
         return false;
-    detail::CloseOnExit closer{*clone};
+    detail::CloseOnExit closer{own};
     try {
-        TServerMethods1Client proxy(*clone);
+        TServerMethods1Client proxy(own);
         use(proxy);
         return true;
     } catch (const std::exception&) {

@@ -1,10 +1,13 @@
 #include "records/DecodeError.h"
 #include "remote/IncomingStream.h"
+#include "remote/StreamReader.h"
 #include "tests/remote/ReadInChunks.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
+#include <vector>
 
 namespace zelvan {
 namespace {
@@ -97,6 +100,60 @@ TEST(IncomingStreamTest, ConnectionLossMidStreamRaises)
     EXPECT_EQ(stream.read(buf, sizeof buf), 1024u);
     EXPECT_THROW(readInChunks(stream), std::runtime_error);
 }
+
+// How the screens' reader takes a stream: the announcement decides whether it is read at all, and
+// only exactly the announced bytes count.
+struct ReadCase {
+    const char* name;
+    std::size_t sent;         // bytes in the STREAM_DATA frames
+    std::int64_t announced;   // the operation's out parameter
+    std::int64_t inStream;    // what the stream itself announces
+    std::int64_t maxBytes;
+    bool cancel;
+    StreamResult::Outcome outcome;
+};
+
+class StreamReaderTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(StreamReaderTest, AcceptsOnlyTheAnnouncedBytes)
+{
+    const ReadCase& c = GetParam();
+    std::string content(c.sent, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 13);
+    BufferSource source(streamFrames(content, 700));
+    IncomingStream stream(source, c.inStream);
+    std::atomic<bool> cancelled{c.cancel};
+    std::int64_t started = -1;
+    std::vector<std::int64_t> progress;
+    const StreamResult read = readAnnouncedStream(
+        stream, c.announced,
+        {c.maxBytes, [&](std::int64_t n) { started = n; }, [&](std::int64_t n) { progress.push_back(n); }, &cancelled});
+    EXPECT_EQ(read.outcome, c.outcome);
+    if (c.outcome == StreamResult::Outcome::Complete) {
+        EXPECT_EQ(read.bytes, content);
+        EXPECT_EQ(started, c.announced);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), c.announced);
+        EXPECT_EQ(progress.front(), std::min<std::int64_t>(c.announced, 1024)) << "progress after every chunk";
+    } else {
+        EXPECT_TRUE(read.bytes.empty()) << "nothing of a refused or failed transfer is handed on";
+    }
+}
+
+using O = StreamResult::Outcome;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamReaderTest,
+    ::testing::Values(ReadCase{"Whole", 5000, 5000, 5000, 10000, false, O::Complete},
+                      ReadCase{"ExactMultipleOfTheChunk", 2048, 2048, 2048, 10000, false, O::Complete},
+                      ReadCase{"AtTheMaximum", 3000, 3000, 3000, 3000, false, O::Complete},
+                      ReadCase{"NothingAnnounced", 0, 0, 0, 10000, false, O::Empty},
+                      ReadCase{"AboveTheMaximum", 3001, 3001, 3001, 3000, false, O::Refused},
+                      ReadCase{"Negative", 10, -1, 10, 10000, false, O::Refused},
+                      ReadCase{"NotTheStreamsOwnAnnouncement", 5000, 4000, 5000, 10000, false, O::Refused},
+                      ReadCase{"EndsEarly", 3000, 5000, 5000, 10000, false, O::Short},
+                      ReadCase{"Cancelled", 5000, 5000, 5000, 10000, true, O::Cancelled}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace zelvan

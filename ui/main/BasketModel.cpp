@@ -10,7 +10,8 @@ BasketModel::BasketModel(ClientSession& session, QObject* parent) : QObject(pare
 
 bool BasketModel::SepetGetir()
 {
-    const bool ok = loadOnClone(session_.bagc, [&](TServerMethods1Client& proxy) {
+    const std::unique_ptr<Connection> clone = session_.bagc.Clone();
+    const bool ok = callReported(*clone, [&](TServerMethods1Client& proxy) {
         LocalTable& answer = proxy.SepetVer(session_.sbilgi.CARINO());
         checkBasketAnswer(answer);
         struct Replaced {
@@ -29,8 +30,8 @@ bool BasketModel::SepetGetir()
 
 bool BasketModel::SecimGonder(std::int32_t sirano, std::int32_t secim)
 {
-    return callOnClone(session_.bagc, 1,
-                       [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
+    const std::unique_ptr<Connection> clone = session_.bagc.Clone();
+    return callQuietly(*clone, 1, [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
 }
 
 void BasketModel::mark(std::size_t row, std::int32_t secim)

@@ -20,11 +20,10 @@ struct PictureSteps {
     std::function<void()> ProgressGizle;
 };
 
-// The picture task of the item entry dialog, run on a worker: on its own clone of `bag`, checked with
-// the connection message on, asks for the part's picture, reads it in 1024-byte chunks with progress
+// The picture task of the item entry dialog, run on a worker with its own clone `bag`, checked with
+// the connection message on: asks for the part's picture, reads it in 1024-byte chunks with progress
 // and hands it over decoded when all announced bytes came. `cancelled` is looked at before every read;
 // once set, the task closes its connection and stops. Errors after the check are swallowed.
-void ResimVerx4(const Connection& bag, std::int32_t stokno, const std::atomic<bool>& cancelled,
-                const PictureSteps& steps);
+void ResimVerx4(Connection& bag, std::int32_t stokno, const std::atomic<bool>& cancelled, const PictureSteps& steps);
 
 } // namespace zelvan

@@ -118,7 +118,8 @@ OrderForm::OrderForm(ClientSession& session, BasketModel& basket, const QLabel& 
 
 void OrderForm::TeslimKargoGetir()
 {
-    loadOnClone(session_.bagc, [&](TServerMethods1Client& proxy) {
+    const std::unique_ptr<Connection> clone = session_.bagc.Clone();
+    callReported(*clone, [&](TServerMethods1Client& proxy) {
         const LocalTable& teslim = proxy.TeslimVer();
         checkChoices(teslim);
         fill(*teslimbox, teslim);

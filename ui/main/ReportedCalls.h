@@ -22,15 +22,8 @@ bool reportFailure(Call&& call)
     }
 }
 
-// On a clone of `main`, checked with the message on.
-template <class Use>
-bool loadOnClone(const Connection& main, Use&& use)
-{
-    const std::unique_ptr<Connection> clone = main.Clone();
-    return reportFailure([&] { return callChecked(*clone, use); });
-}
-
-// On `connection` itself, checked with the message on.
+// Calls on the user-interface thread whose failure the user is told of: on `connection` (the main one,
+// or a clone of it where the call must not use the main one), checked with the message on, closed after.
 template <class Use>
 bool callReported(Connection& connection, Use&& use)
 {

@@ -153,7 +153,7 @@ void StockScreen::Ara()
     cxGrid1->clearFilters();
     // The worker gets its own clone and copy, and fills a table of its own: `stok` changes only on
     // this thread, in the finishing step.
-    std::shared_ptr<const Connection> clone = session_.bagc.Clone();
+    std::shared_ptr<Connection> clone = session_.bagc.Clone();
     auto identity = std::make_shared<const TSonucBilgisi>(session_.sbilgi);
     auto rows = std::make_shared<LocalTable>();
     const std::string kod = text.toStdString();
@@ -162,10 +162,10 @@ void StockScreen::Ara()
         [this, rows](bool hata) { finishSearch(hata, std::move(*rows)); });
 }
 
-bool StockScreen::StokListesiGetir(const Connection& bagc, const TSonucBilgisi& bilgi, const std::string& kod,
+bool StockScreen::StokListesiGetir(Connection& own, const TSonucBilgisi& bilgi, const std::string& kod,
                                    LocalTable& into)
 {
-    return !callOnClone(bagc, 0, [&](TServerMethods1Client& proxy) {
+    return !callQuietly(own, 0, [&](TServerMethods1Client& proxy) {
         into = std::move(proxy.StokAraPelto(kod, copyOf(bilgi)));
         SayiBicimle(into);
     });

@@ -63,8 +63,9 @@ public:
     void B1Click();
     void s3Click();
 
-    // The search's load, run on a worker: the rows found for `kod` into `into`; true on failure.
-    static bool StokListesiGetir(const Connection& bagc, const TSonucBilgisi& bilgi, const std::string& kod,
+    // The search's load, run on a worker with its own clone `own`: the rows found for `kod` into `into`;
+    // true on failure.
+    static bool StokListesiGetir(Connection& own, const TSonucBilgisi& bilgi, const std::string& kod,
                                  LocalTable& into);
 
 protected:

@@ -304,7 +304,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     startBackgroundTask(
         qApp,
         [clone, identity] {
-            return !callOnClone(*clone, 0, [&](TServerMethods1Client& proxy) { proxy.CikisGonder(copyOf(*identity)); });
+            return !callQuietly(*clone, 0, [&](TServerMethods1Client& proxy) { proxy.CikisGonder(copyOf(*identity)); });
         },
         [](bool) { ProgramiSonlandir(); });
     event->accept();

@@ -1,9 +1,10 @@
 // The start-up loads of the main window: firm banner, scrolling text, banner picture, advert count and
-// tab counts, one after the other on one worker. Each remote step works on its own clone with the
-// connection message on, and gives up on its own.
+// tab counts, one after the other on one worker. The steps share the worker's one clone, each opening,
+// checking (connection message on) and closing it for its call, and each gives up on its own.
 #include "ui/main/TForm1.h"
 
 #include "remote/CallVariants.h"
+#include "remote/StreamReader.h"
 #include "ui/widgets/BackgroundTask.h"
 
 #include <QBuffer>
@@ -16,33 +17,15 @@ namespace zelvan {
 
 namespace {
 
-constexpr std::size_t Chunk = 1024;
 // An announced length above this is not read: a banner is a small animation, not a download.
 constexpr std::int64_t MaxBannerBytes = std::int64_t{16} * 1024 * 1024;
 
-// Reads a stream in 1024-byte chunks until a shorter read; empty when the length is not the announced one.
-QByteArray readAnnounced(IncomingStream& stream, std::int64_t announced)
-{
-    QByteArray collected;
-    char buffer[Chunk];
-    for (;;) {
-        const std::size_t got = stream.read(buffer, Chunk);
-        if (got > 0)
-            collected.append(buffer, static_cast<qsizetype>(got));
-        if (got < Chunk)
-            break;
-    }
-    if (collected.size() != announced)
-        return {};
-    return collected;
-}
-
 using Window = QPointer<TForm1>;
 
-void KayanYaziYukle(const Connection& connection, const Window& self)
+void KayanYaziYukle(Connection& connection, const Window& self)
 {
     std::string text;
-    if (!callOnClone(connection, 1, [&](TServerMethods1Client& proxy) { text = proxy.KayanYaziGetir(); }))
+    if (!callQuietly(connection, 1, [&](TServerMethods1Client& proxy) { text = proxy.KayanYaziGetir(); }))
         return;
     onUiThread([&] {
         if (!self)
@@ -56,14 +39,15 @@ void KayanYaziYukle(const Connection& connection, const Window& self)
     });
 }
 
-void BannerREsimAl(const Connection& connection, const Window& self)
+void BannerREsimAl(Connection& connection, const Window& self)
 {
     QByteArray picture;
-    callOnClone(connection, 1, [&](TServerMethods1Client& proxy) {
+    callQuietly(connection, 1, [&](TServerMethods1Client& proxy) {
         std::int64_t size = 0;
         IncomingStream& stream = proxy.BannerResimVer(size);
-        if (size > 0 && size <= MaxBannerBytes)
-            picture = readAnnounced(stream, size);
+        StreamResult read = readAnnouncedStream(stream, size, {MaxBannerBytes, {}, {}, nullptr});
+        if (read.complete())
+            picture = QByteArray::fromStdString(read.bytes);
     });
     if (picture.isEmpty())
         return;
@@ -73,10 +57,10 @@ void BannerREsimAl(const Connection& connection, const Window& self)
     });
 }
 
-void AcilisReklamAdetAl(const Connection& connection, const Window& self)
+void AcilisReklamAdetAl(Connection& connection, const Window& self)
 {
     std::int32_t adverts = 0;
-    if (!callOnClone(connection, 1, [&](TServerMethods1Client& proxy) { adverts = proxy.AcilisReklamAdet(); }))
+    if (!callQuietly(connection, 1, [&](TServerMethods1Client& proxy) { adverts = proxy.AcilisReklamAdet(); }))
         return;
     onUiThread([&] {
         if (self)
@@ -84,10 +68,10 @@ void AcilisReklamAdetAl(const Connection& connection, const Window& self)
     });
 }
 
-void BalonYaz(const Connection& connection, const TSonucBilgisi& identity, const Window& self)
+void BalonYaz(Connection& connection, const TSonucBilgisi& identity, const Window& self)
 {
     LocalTable counts;
-    if (!callOnClone(connection, 1,
+    if (!callQuietly(connection, 1,
                      [&](TServerMethods1Client& proxy) { counts.copyFrom(proxy.BalonGetir(copyOf(identity))); }))
         return;
     if (counts.columnCount() < 5)
