@@ -8,9 +8,10 @@
 #include "bench/CommandLine.h"
 #include "remote/Connection.h"
 #include "remote/TServerMethods1Client.h"
+#include "server/dispatch/Dispatcher.h"
+#include "server/dispatch/ServerSettings.h"
 #include "server/net/Server.h"
-#include "server/ops/Dispatcher.h"
-#include "server/ops/ServerSettings.h"
+#include "server/ops/AllOperations.h"
 #include "server/storage/Storage.h"
 #include "ui/main/StockScreen.h"
 #include "ui/main/TForm1.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
     server::ServerSettings settings = server::loadSettings(storage);
     settings.searchLimit = 10000;
     settings.autoRegisterWorkstations = true;
-    server::Dispatcher dispatcher(storage, settings);
+    server::Dispatcher dispatcher(storage, settings, server::fullRegistry());
     server::ServerOptions options;
     options.address = "127.0.0.1";
     options.port = 0;
