@@ -9,8 +9,8 @@
 
 namespace zelvan::server {
 
-Dispatcher::Dispatcher(Storage& storage, ServerSettings settings, Registry registry)
-    : storage_(storage), settings_(std::move(settings)), registry_(std::move(registry)),
+Dispatcher::Dispatcher(Storage& storage, ServerSettings settings, Registry registry, const Clock& clock)
+    : storage_(storage), settings_(std::move(settings)), registry_(std::move(registry)), clock_(clock),
       dummyHash_(hashPassword("zelvan-dummy-password"))
 {
 }
@@ -67,9 +67,11 @@ void Dispatcher::passwordLogin(ConnectionState& state, const Credentials& c)
     {
         Storage::Lease w = storage_.writer();
         sqlite::Transaction t(w.db());
-        state.sessionId = sessions::create(w.db(), userId, token, state.peer, state.client, settings_.sessionMaxDays);
+        const std::string now = clock_.localNow();
+        state.sessionId =
+            sessions::create(w.db(), userId, token, state.peer, state.client, settings_.sessionMaxDays, now);
         sqlite::Statement last(w.db(), "UPDATE kullanici SET son_giris = ?2 WHERE id = ?1");
-        last.bindAll(userId, localNow()).run();
+        last.bindAll(userId, now).run();
         t.commit();
     }
     state.principal = std::move(principal);
@@ -90,7 +92,7 @@ void Dispatcher::tokenLogin(ConnectionState& state, const std::string& token)
     std::optional<Principal> principal;
     {
         Storage::Lease w = storage_.writer();
-        found = sessions::find(w.db(), token, settings_.sessionIdleHours);
+        found = sessions::find(w.db(), token, settings_.sessionIdleHours, clock_.localNow());
         if (found)
             principal = sessions::loadPrincipal(w.db(), found->userId);
     }
@@ -106,14 +108,15 @@ void Dispatcher::tokenLogin(ConnectionState& state, const std::string& token)
 // connection, a disabled user, a new password and expiry all reach it at its next call.
 void Dispatcher::checkSession(ConnectionState& state)
 {
+    const std::string now = clock_.localNow();
     sessions::Standing standing = sessions::Standing::Ended;
     {
         Storage::Lease r = storage_.reader();
-        standing = sessions::standing(r.db(), state.sessionId, settings_.sessionIdleHours);
+        standing = sessions::standing(r.db(), state.sessionId, settings_.sessionIdleHours, now);
     }
     if (standing == sessions::Standing::OpenStale) {
         Storage::Lease w = storage_.writer();
-        sessions::touch(w.db(), state.sessionId);
+        sessions::touch(w.db(), state.sessionId, now);
     }
     if (standing != sessions::Standing::Ended)
         return;
@@ -138,7 +141,7 @@ Reply Dispatcher::call(ConnectionContext& context, const Call& call)
     if (!allowed)
         throw RemoteError("ESessionRequired", "Oturum açılmamış. Lütfen giriş yapınız.");
     const Args args(*spec, call.params);
-    OpContext ctx(storage_, state, settings_);
+    OpContext ctx(storage_, state, settings_, clock_);
     return op->run(ctx, args);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "server/auth/LoginThrottle.h"
+#include "server/core/Clock.h"
 #include "server/dispatch/Registry.h"
 #include "server/dispatch/ServerSettings.h"
 #include "server/net/CallHandler.h"
@@ -11,7 +12,8 @@ namespace zelvan::server {
 // call (operation, session, arguments) and runs it.
 class Dispatcher : public CallHandler {
 public:
-    Dispatcher(Storage& storage, ServerSettings settings, Registry registry);
+    // Sessions and operations take the time from `clock`, which must outlive the dispatcher.
+    Dispatcher(Storage& storage, ServerSettings settings, Registry registry, const Clock& clock = systemClock());
 
     std::unique_ptr<ConnectionContext> open(const Hello& hello, const std::string& peer) override;
     Reply call(ConnectionContext& context, const Call& call) override;
@@ -26,6 +28,7 @@ private:
     Storage& storage_;
     ServerSettings settings_;
     Registry registry_;
+    const Clock& clock_;
     LoginThrottle throttle_;
     std::string dummyHash_;
 };

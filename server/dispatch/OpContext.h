@@ -1,5 +1,6 @@
 #pragma once
 #include "records/TSonucBilgisi.h"
+#include "server/core/Clock.h"
 #include "server/dispatch/ServerSettings.h"
 #include "server/dispatch/Session.h"
 #include "server/storage/Storage.h"
@@ -10,17 +11,19 @@
 namespace zelvan::server {
 
 
-// Everything one operation may use: the storage, the caller's connection and the server's settings.
+// Everything one operation may use: the storage, the caller's connection, the server's settings and
+// the clock every time of the operation comes from.
 class OpContext {
 public:
-    OpContext(Storage& store, ConnectionState& caller, const ServerSettings& serverSettings)
-        : storage(store), connection(caller), settings(serverSettings)
+    OpContext(Storage& store, ConnectionState& caller, const ServerSettings& serverSettings, const Clock& time)
+        : storage(store), connection(caller), settings(serverSettings), clock(time)
     {
     }
 
     Storage& storage;
     ConnectionState& connection;
     const ServerSettings& settings;
+    const Clock& clock;
 
     // The logged-in principal (the dispatcher has already refused calls without one).
     const Principal& principal() const;

@@ -30,14 +30,14 @@ std::optional<Principal> loadPrincipal(sqlite::Database& db, std::int64_t userId
 }
 
 std::int64_t create(sqlite::Database& db, std::int64_t userId, const std::string& token, const std::string& peer,
-                    const std::string& client, int maxDays)
+                    const std::string& client, int maxDays, const std::string& now)
 {
     sqlite::Statement s(db, "INSERT INTO oturum (token_hash, kullanici_id, olusturma, son_kullanim, bitis, "
                             "uzak_adres, istemci) VALUES (?1, ?2, ?3, ?3, "
-                            "strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime', ?4), ?5, ?6)");
+                            "strftime('%Y-%m-%dT%H:%M:%f', ?3, ?4), ?5, ?6)");
     s.bindBlob(1, tokenDigest(token));
     s.bind(2, userId);
-    s.bind(3, localNow());
+    s.bind(3, now);
     s.bind(4, "+" + std::to_string(maxDays) + " days");
     s.bind(5, peer);
     s.bind(6, client);
@@ -45,9 +45,8 @@ std::int64_t create(sqlite::Database& db, std::int64_t userId, const std::string
     return db.lastInsertId();
 }
 
-std::optional<Found> find(sqlite::Database& db, const std::string& token, int idleHours)
+std::optional<Found> find(sqlite::Database& db, const std::string& token, int idleHours, const std::string& now)
 {
-    const std::string now = localNow();
     sqlite::Statement s(db, "SELECT id, kullanici_id, COALESCE(is_istasyonu_id, 0) FROM oturum "
                             "WHERE token_hash = ?1 AND kapandi IS NULL AND bitis > ?2 "
                             "AND son_kullanim > strftime('%Y-%m-%dT%H:%M:%f', ?2, ?3)");
@@ -57,28 +56,28 @@ std::optional<Found> find(sqlite::Database& db, const std::string& token, int id
     if (!s.step())
         return std::nullopt;
     Found f{s.integer(0), s.integer(1), s.integer(2)};
-    touch(db, f.id);
+    touch(db, f.id, now);
     return f;
 }
 
-Standing standing(sqlite::Database& db, std::int64_t sessionId, int idleHours)
+Standing standing(sqlite::Database& db, std::int64_t sessionId, int idleHours, const std::string& now)
 {
     sqlite::Statement s(db, "SELECT o.son_kullanim < strftime('%Y-%m-%dT%H:%M:%f', ?2, '-60 seconds') "
                             "FROM oturum o JOIN kullanici k ON k.id = o.kullanici_id "
                             "WHERE o.id = ?1 AND o.kapandi IS NULL AND o.bitis > ?2 "
                             "AND o.son_kullanim > strftime('%Y-%m-%dT%H:%M:%f', ?2, ?3) AND k.aktif = 1");
     s.bind(1, sessionId);
-    s.bind(2, localNow());
+    s.bind(2, now);
     s.bind(3, "-" + std::to_string(idleHours) + " hours");
     if (!s.step())
         return Standing::Ended;
     return s.integer(0) != 0 ? Standing::OpenStale : Standing::Open;
 }
 
-void touch(sqlite::Database& db, std::int64_t sessionId)
+void touch(sqlite::Database& db, std::int64_t sessionId, const std::string& now)
 {
     sqlite::Statement s(db, "UPDATE oturum SET son_kullanim = ?2 WHERE id = ?1");
-    s.bindAll(sessionId, localNow()).run();
+    s.bindAll(sessionId, now).run();
 }
 
 void bindWorkstation(sqlite::Database& db, std::int64_t sessionId, std::int64_t workstationId)
@@ -87,10 +86,10 @@ void bindWorkstation(sqlite::Database& db, std::int64_t sessionId, std::int64_t 
     s.bindAll(sessionId, workstationId).run();
 }
 
-void close(sqlite::Database& db, std::int64_t sessionId)
+void close(sqlite::Database& db, std::int64_t sessionId, const std::string& now)
 {
     sqlite::Statement s(db, "UPDATE oturum SET kapandi = ?2 WHERE id = ?1 AND kapandi IS NULL");
-    s.bindAll(sessionId, localNow()).run();
+    s.bindAll(sessionId, now).run();
 }
 
 } // namespace sessions

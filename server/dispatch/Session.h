@@ -1,5 +1,4 @@
 #pragma once
-#include "server/core/Clock.h"
 #include "server/dispatch/Principal.h"
 #include "server/net/CallHandler.h"
 #include "server/storage/Sqlite.h"
@@ -49,27 +48,29 @@ namespace sessions {
 
 // The principal of an active user, or nothing.
 std::optional<Principal> loadPrincipal(sqlite::Database& db, std::int64_t userId);
+// Times are the clock's local time as the database keeps it (Clock::localNow()).
+
 // Creates a session and returns its id; `token` is stored only as its digest.
 std::int64_t create(sqlite::Database& db, std::int64_t userId, const std::string& token, const std::string& peer,
-                    const std::string& client, int maxDays);
+                    const std::string& client, int maxDays, const std::string& now);
 struct Found {
     std::int64_t id;
     std::int64_t userId;
     std::int64_t workstationId;
 };
 // An open, unexpired session for the token; touches its last use.
-std::optional<Found> find(sqlite::Database& db, const std::string& token, int idleHours);
+std::optional<Found> find(sqlite::Database& db, const std::string& token, int idleHours, const std::string& now);
 // Whether a session found at a connection's handshake is still open at one of its later calls.
 enum class Standing {
     Open,      // and its last use was marked within the last minute
     OpenStale, // open; its last use should be marked now
     Ended,     // signed off, revoked, past its end or idle time, or its user is no longer active
 };
-Standing standing(sqlite::Database& db, std::int64_t sessionId, int idleHours);
-// Marks the session as used now.
-void touch(sqlite::Database& db, std::int64_t sessionId);
+Standing standing(sqlite::Database& db, std::int64_t sessionId, int idleHours, const std::string& now);
+// Marks the session as used at `now`.
+void touch(sqlite::Database& db, std::int64_t sessionId, const std::string& now);
 void bindWorkstation(sqlite::Database& db, std::int64_t sessionId, std::int64_t workstationId);
-void close(sqlite::Database& db, std::int64_t sessionId);
+void close(sqlite::Database& db, std::int64_t sessionId, const std::string& now);
 
 } // namespace sessions
 

@@ -34,7 +34,9 @@ void ServerFixture::SetUp()
     std::filesystem::create_directories(dir_);
     storage_ = std::make_unique<server::Storage>((dir_ / "zelvan.db").string(), 4);
     seed();
-    dispatcher_ = std::make_unique<server::Dispatcher>(*storage_, server::loadSettings(*storage_), server::fullRegistry());
+    write([&](server::sqlite::Database& db) { prepare(db); });
+    dispatcher_ = std::make_unique<server::Dispatcher>(*storage_, server::loadSettings(*storage_), server::fullRegistry(),
+                                                       serverClock());
     server::ServerOptions options;
     options.address = "127.0.0.1";
     options.port = 0;

@@ -2,6 +2,7 @@
 #include "remote/Connection.h"
 #include "remote/RemoteError.h"
 #include "remote/TServerMethods1Client.h"
+#include "server/core/Clock.h"
 #include "server/dispatch/Dispatcher.h"
 #include "server/net/Server.h"
 #include "server/storage/Storage.h"
@@ -35,6 +36,10 @@ protected:
     void TearDown() override;
     // Changes the front end's options before the server starts.
     virtual void configure(server::ServerOptions&) {}
+    // Adds to the fixture's data (settings, say) before the server reads its settings and starts.
+    virtual void prepare(server::sqlite::Database&) {}
+    // The clock of the sessions and operations.
+    virtual const server::Clock& serverClock() { return server::systemClock(); }
 
     // A connection of `user` with a verified session bound to its workstation, left open.
     std::unique_ptr<Connection> login(const std::string& user);

@@ -57,7 +57,7 @@ std::int64_t insertLine(sqlite::Database& db, std::int32_t account, std::int64_t
     return db.lastInsertId();
 }
 
-void repriceBasket(sqlite::Database& db, std::int32_t account, bool markedOnly)
+void repriceBasket(sqlite::Database& db, std::int32_t account, bool markedOnly, const std::string& today)
 {
     struct Line {
         std::int64_t id, item, quantity;
@@ -72,7 +72,7 @@ void repriceBasket(sqlite::Database& db, std::int32_t account, bool markedOnly)
             lines.push_back({s.integer(0), s.integer(1), s.integer(2),
                              {s.integer(3), s.integer(4), s.integer(5), s.integer(6) != 0, false}});
     }
-    Pricing pricing(db, account, localToday());
+    Pricing pricing(db, account, today);
     for (const Line& line : lines) {
         const LinePrice now = serverPrice(pricing.price(line.item));
         if (now != line.stored)

@@ -36,8 +36,8 @@ void writeLine(sqlite::Database& db, std::int64_t line, std::int64_t quantity, c
 std::int64_t insertLine(sqlite::Database& db, std::int32_t account, std::int64_t item, std::int64_t quantity,
                         const LinePrice& price, std::int64_t user, std::int64_t workstation, std::string_view now);
 
-// Brings the server-priced lines of an account (only the marked ones when `markedOnly`) to today's
-// customer price, storing those that changed.
-void repriceBasket(sqlite::Database& db, std::int32_t account, bool markedOnly);
+// Brings the server-priced lines of an account (only the marked ones when `markedOnly`) to the
+// customer price of `today`, storing those that changed.
+void repriceBasket(sqlite::Database& db, std::int32_t account, bool markedOnly, const std::string& today);
 
 } // namespace zelvan::server::basket

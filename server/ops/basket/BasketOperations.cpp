@@ -62,12 +62,12 @@ void checkLineAccount(const OpContext& ctx, std::int32_t account)
 // Logs the lines `where` selects (?1 its key) into sepet_silinen with the note, then deletes them;
 // returns how many were deleted.
 int removeLines(sqlite::Database& db, std::string_view where, std::int64_t key, const std::string& note,
-                std::int64_t user)
+                std::int64_t user, const std::string& now)
 {
     sqlite::Statement log(db, "INSERT INTO sepet_silinen (cari_id, sepet_sirano, stok_id, miktar, notu, kullanici_id, "
                               "zaman) SELECT cari_id, id, stok_id, miktar, ?2, ?3, ?4 FROM sepet WHERE "
                                   + std::string(where));
-    log.bindAll(key, note, user, localNow()).run();
+    log.bindAll(key, note, user, now).run();
     sqlite::Statement remove(db, "DELETE FROM sepet WHERE " + std::string(where));
     remove.bind(1, key).run();
     return db.changes();
@@ -78,7 +78,7 @@ Reply sepetVer(OpContext& ctx, const Args& a)
     const std::int32_t account = ctx.account(a.integer(0));
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
-    repriceBasket(w.db(), account, false);
+    repriceBasket(w.db(), account, false, ctx.clock.localToday());
     LocalTable rows = basketRows(w.db(), account, ctx.principal().worksOnBehalf());
     t.commit();
     return rowsReply(std::move(rows));
@@ -95,9 +95,9 @@ Reply sepetEkle(OpContext& ctx, const Args& a)
     const bool activeItem = w->queryInteger("SELECT 1 FROM stok WHERE id = ?1 AND aktif = 1", in.stokno).has_value();
     if (!activeItem || !activeAccount(w.db(), account))
         return valueReply(0);
-    Pricing pricing(w.db(), account, localToday());
+    Pricing pricing(w.db(), account, ctx.clock.localToday());
     const LinePrice price = chosenPrice(who, pricing.price(in.stokno), in.price, in.discount);
-    const std::string now = localNow();
+    const std::string now = ctx.clock.localNow();
     sqlite::Statement existing(w.db(), "SELECT id, miktar FROM sepet WHERE cari_id = ?1 AND stok_id = ?2");
     existing.bindAll(account, in.stokno);
     if (existing.step()) {
@@ -133,9 +133,9 @@ Reply sepetGuncelle(OpContext& ctx, const Args& a)
         invalidArgument("stokno");
     if (!activeAccount(w.db(), account))
         return valueReply(0);
-    Pricing pricing(w.db(), account, localToday());
+    Pricing pricing(w.db(), account, ctx.clock.localToday());
     writeLine(w.db(), lineNo, in.quantity, chosenPrice(ctx.principal(), pricing.price(item), in.price, in.discount),
-              localNow());
+              ctx.clock.localNow());
     t.commit();
     return valueReply(1);
 }
@@ -145,7 +145,8 @@ Reply sepetHepsiniSil(OpContext& ctx, const Args& a)
     const std::int32_t account = ctx.accountOf(a.identity(0));
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
-    const int deleted = removeLines(w.db(), "cari_id = ?1", account, "Hepsini Sil", ctx.principal().userId);
+    const int deleted = removeLines(w.db(), "cari_id = ?1", account, "Hepsini Sil", ctx.principal().userId,
+                                    ctx.clock.localNow());
     t.commit();
     return valueReply(deleted);
 }
@@ -161,7 +162,7 @@ Reply sepetSatirSil(OpContext& ctx, const Args& a)
         return valueReply(0);
     checkLineAccount(ctx, *account);
     ctx.checkSameAccount(a.identity(0), *account);
-    const int deleted = removeLines(w.db(), "id = ?1", lineNo, note, ctx.principal().userId);
+    const int deleted = removeLines(w.db(), "id = ?1", lineNo, note, ctx.principal().userId, ctx.clock.localNow());
     t.commit();
     return valueReply(deleted);
 }
@@ -235,7 +236,7 @@ Reply sepetMobilVer(OpContext& ctx, const Args& a)
     const std::int32_t account = ctx.account(a.integer(0));
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
-    repriceBasket(w.db(), account, false);
+    repriceBasket(w.db(), account, false, ctx.clock.localToday());
     const LocalTable rows = basketRows(w.db(), account, ctx.principal().worksOnBehalf());
     sqlite::Statement picture(w.db(), "SELECT resim_var FROM stok WHERE id = ?1");
     const std::vector<int> columns = mobileColumns(rows);

@@ -56,7 +56,7 @@ const Column DepartmentColumns[] = {
 class CatalogueView {
 public:
     CatalogueView(OpContext& ctx, std::int32_t account)
-        : lease_(ctx.storage.reader()), snapshot_(lease_.db()), today_(localToday()),
+        : lease_(ctx.storage.reader()), snapshot_(lease_.db()), today_(ctx.clock.localToday()),
           newSince_(firstNewDay(lease_.db(), today_, ctx.settings.newDays)),
           reader_(lease_.db(), account, ctx.principal().worksOnBehalf(), today_, newSince_)
     {

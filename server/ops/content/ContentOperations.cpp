@@ -57,7 +57,7 @@ Reply announcementRows(OpContext& ctx, std::span<const Column> columns, std::str
 {
     Storage::Lease r = ctx.storage.reader();
     sqlite::Statement s(r.db(), announcementQuery(select, " LIMIT ?2"));
-    s.bindAll(localToday(), MaxAnnouncements);
+    s.bindAll(ctx.clock.localToday(), MaxAnnouncements);
     return rowsReply(queryRows(columns, s, MaxAnnouncements));
 }
 
@@ -81,7 +81,7 @@ TAcilisEkranlar adverts(OpContext& ctx, std::int64_t first, std::int64_t count)
     Storage::Lease r = ctx.storage.reader();
     sqlite::Statement s(r.db(),
                         announcementQuery("SELECT id, COALESCE(resim, X''), baslik, arama", " LIMIT ?2 OFFSET ?3"));
-    s.bindAll(localToday(), count, first);
+    s.bindAll(ctx.clock.localToday(), count, first);
     TAcilisEkranlar list;
     while (s.step()) {
         TAcilisEkran& advert = list.Add();
@@ -114,7 +114,7 @@ Reply acilisEkranlarVer(OpContext& ctx, const Args&)
 Reply acilisReklamAdet(OpContext& ctx, const Args&)
 {
     Storage::Lease r = ctx.storage.reader();
-    return valueReply(static_cast<std::int32_t>(announcementCount(r.db(), localToday())));
+    return valueReply(static_cast<std::int32_t>(announcementCount(r.db(), ctx.clock.localToday())));
 }
 
 // A position outside the list is no error: the advert window simply stops.
@@ -132,7 +132,7 @@ Reply kayanYaziGetir(OpContext& ctx, const Args&)
     Storage::Lease r = ctx.storage.reader();
     sqlite::Statement s(r.db(), "SELECT metin FROM kayan_yazi WHERE aktif = 1 AND baslangic <= ?1 "
                                 "AND (bitis IS NULL OR bitis = '' OR bitis >= ?1) ORDER BY sira, id");
-    s.bind(1, localToday());
+    s.bind(1, ctx.clock.localToday());
     std::string line;
     while (s.step()) {
         if (!line.empty())
@@ -155,7 +155,7 @@ Reply balonGetir(OpContext& ctx, const Args& args)
     const std::int32_t account = ctx.accountOf(args.identity(0));
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction snapshot(r.db());
-    const std::string today = localToday();
+    const std::string today = ctx.clock.localToday();
     const std::int64_t basket = *r->queryInteger("SELECT COUNT(*) FROM sepet WHERE cari_id = ?1", account);
     const std::size_t fresh = newItems(r.db(), firstNewDay(r.db(), today, ctx.settings.newDays), NewItemsLimit).size();
     const std::size_t campaigns = campaignItems(r.db(), account, today, CampaignItemsLimit).size();

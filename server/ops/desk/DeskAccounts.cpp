@@ -117,10 +117,10 @@ LocalTable customerRows(sqlite::Database& db, sqlite::Statement& selected)
     return table;
 }
 
-std::string dispatchWindowStart(sqlite::Database& db, int days)
+std::string dispatchWindowStart(sqlite::Database& db, int days, const std::string& now)
 {
     sqlite::Statement s(db, "SELECT strftime('%Y-%m-%dT%H:%M:%f', ?1, ?2)");
-    s.bindAll(localNow(), "-" + std::to_string(days) + " days");
+    s.bindAll(now, "-" + std::to_string(days) + " days");
     s.step();
     return std::string(s.text(0));
 }

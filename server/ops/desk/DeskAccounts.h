@@ -18,7 +18,8 @@ void bindPermitted(sqlite::Statement& s, const Principal& p);
 // most 1,000.
 LocalTable customerRows(sqlite::Database& db, sqlite::Statement& selected);
 
-// The start of the window in which a dispatched order counts on the desk, as a stored date-time.
-std::string dispatchWindowStart(sqlite::Database& db, int days);
+// The start of the window, `days` before `now`, in which a dispatched order counts on the desk, as a
+// stored date-time.
+std::string dispatchWindowStart(sqlite::Database& db, int days, const std::string& now);
 
 } // namespace zelvan::server

@@ -75,7 +75,7 @@ Reply tusSonuclariVer(OpContext& ctx, const Args&)
           AND (durum <> ?4 OR sevk_tarihi >= ?5)
         GROUP BY durum)");
     bindPermitted(s, ctx.principal());
-    s.bind(3, Received).bind(4, Dispatched).bind(5, dispatchWindowStart(r.db(), ctx.settings.dispatchDays));
+    s.bind(3, Received).bind(4, Dispatched).bind(5, dispatchWindowStart(r.db(), ctx.settings.dispatchDays, ctx.clock.localNow()));
     TTusSonuclari counts;
     while (s.step())
         for (const StateCounter& c : StateCounters)
@@ -104,7 +104,7 @@ Reply cariSepetVer(OpContext& ctx, const Args& args)
     bindPermitted(s, ctx.principal());
     s.bind(3, DeskCodeStates[static_cast<std::size_t>(n - 1)])
         .bind(4, Dispatched)
-        .bind(5, dispatchWindowStart(r.db(), ctx.settings.dispatchDays));
+        .bind(5, dispatchWindowStart(r.db(), ctx.settings.dispatchDays, ctx.clock.localNow()));
     return rowsReply(customerRows(r.db(), s));
 }
 
@@ -131,7 +131,7 @@ Reply raporGetir(OpContext& ctx, const Args& args)
     const Principal& p = ctx.principal();
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
-    return streamReply(makeReport(r.db(), p, request, {ctx.settings.companyName, p.userName, localNow()}));
+    return streamReply(makeReport(r.db(), p, request, {ctx.settings.companyName, p.userName, ctx.clock.localNow()}));
 }
 
 } // namespace

@@ -119,7 +119,7 @@ Reply oncekiler(OpContext& ctx, const Args& args)
         WHERE s.cari_id = ?1 AND s.tarih >= date(?2, ?3)
         ORDER BY s.tarih DESC, s.id DESC
         LIMIT 1000)");
-    s.bindAll(account, localToday(), "-" + std::to_string(RecentDays) + " days");
+    s.bindAll(account, ctx.clock.localToday(), "-" + std::to_string(RecentDays) + " days");
     LocalTable table;
     RowSetBuilder w(table, RecentOrderColumns);
     while (s.step()) {
@@ -309,7 +309,7 @@ Reply changeBalance(OpContext& ctx, const Args& args, BalanceChange change)
     sqlite::Statement(w.db(), "UPDATE stok SET alinan_siparis = alinan_siparis + ?2 WHERE id = ?1")
         .bindAll(lineItem, (newQuantity - delivered) - open)
         .run();
-    const std::string now = localNow();
+    const std::string now = ctx.clock.localNow();
     sqlite::Statement(w.db(), R"(
         UPDATE siparis SET
           tutar_kr = (SELECT SUM(tutar_kr) FROM siparis_satir WHERE siparis_id = ?1),
@@ -362,7 +362,7 @@ Reply cariEkstreVer(OpContext& ctx, const Args& args)
 {
     const std::int32_t account = ctx.account(args.integer(0));
     // The window opens on 1 January of the previous year; what is older is carried over.
-    const int year = std::stoi(localToday().substr(0, 4));
+    const int year = std::stoi(ctx.clock.localToday().substr(0, 4));
     const std::string windowStart = std::to_string(year - 1) + "-01-01";
     const std::string carriedOverOn = std::to_string(year - 2) + "-12-31";
 

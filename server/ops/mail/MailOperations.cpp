@@ -62,29 +62,29 @@ constexpr std::size_t MaxPassword = 64;
 
 // Rate limits: rows of the last hours counted over the tables' indexes.
 struct Limit {
-    const char* count; // ?1 the key, ?2 the window as a date modifier
+    const char* count; // ?1 the key, ?2 the window as a date modifier, ?3 now
     const char* window;
     std::int64_t most;
 };
 constexpr Limit NewUserPerComputer{"SELECT COUNT(*) FROM istek WHERE bilgisayar_id = ?1 AND olusturma > "
-                                   "strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime', ?2) AND tur = 1",
+                                   "strftime('%Y-%m-%dT%H:%M:%f', ?3, ?2) AND tur = 1",
                                    "-24 hours", 3};
 constexpr Limit NewUserPerAddress{"SELECT COUNT(*) FROM mail_kutusu WHERE uzak_adres = ?1 AND olusturma > "
-                                  "strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime', ?2) AND tur = 'YENI_KULLANICI'",
+                                  "strftime('%Y-%m-%dT%H:%M:%f', ?3, ?2) AND tur = 'YENI_KULLANICI'",
                                   "-24 hours", 10};
 constexpr Limit PasswordChangesPerUser{"SELECT COUNT(*) FROM istek WHERE kullanici_id = ?1 AND olusturma > "
-                                       "strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime', ?2) AND tur = 2",
+                                       "strftime('%Y-%m-%dT%H:%M:%f', ?3, ?2) AND tur = 2",
                                        "-24 hours", 3};
 // General mails of both operations share one budget, so the free-titled requests cannot flood the
 // mailbox either.
 constexpr Limit MailsPerUser{"SELECT COUNT(*) FROM mail_kutusu WHERE kullanici_id = ?1 AND olusturma > "
-                             "strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime', ?2) AND tur IN ('ISTEK', 'GENEL')",
+                             "strftime('%Y-%m-%dT%H:%M:%f', ?3, ?2) AND tur IN ('ISTEK', 'GENEL')",
                              "-1 hours", 20};
 
 template <class Key>
-void enforce(sqlite::Database& db, const Limit& limit, const Key& key)
+void enforce(sqlite::Database& db, const Clock& clock, const Limit& limit, const Key& key)
 {
-    if (db.queryInteger(limit.count, key, limit.window).value_or(0) >= limit.most)
+    if (db.queryInteger(limit.count, key, limit.window, clock.localNow()).value_or(0) >= limit.most)
         accessDenied("Çok fazla istek gönderildi. Lütfen daha sonra tekrar deneyin.");
 }
 
@@ -144,7 +144,7 @@ std::int64_t storeMail(sqlite::Database& db, const OpContext& ctx, const Args& a
     const std::string& replyTo = args.text(Mail);
     sqlite::Statement s(db, "INSERT INTO mail_kutusu (olusturma, tur, kime, cevap_adresi, konu, govde, kullanici_id, "
                             "cari_id, bilgisayar_id, uzak_adres) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-    s.bind(1, localNow()).bind(2, m.kind).bind(3, ctx.settings.mailRecipient);
+    s.bind(1, ctx.clock.localNow()).bind(2, m.kind).bind(3, ctx.settings.mailRecipient);
     s.bind(4, looksLikeAddress(replyTo) ? replyTo : std::string());
     s.bind(5, oneLine(m.subject)).bind(6, m.body);
     if (m.sender)
@@ -169,7 +169,7 @@ std::int64_t storeRequest(sqlite::Database& db, const OpContext& ctx, const Args
                            sehir, telefon, fax, vergi_dairesi, vergi_no, yetkili, kargo_ambar,
                            istenen_kullanici_adi, eposta, sifre_hash)
         VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19))");
-    s.bind(1, kind).bind(2, localNow()).bind(3, args.text(Idsi)).bind(4, ctx.connection.peer);
+    s.bind(1, kind).bind(2, ctx.clock.localNow()).bind(3, args.text(Idsi)).bind(4, ctx.connection.peer);
     if (user)
         s.bind(5, user->userId);
     else
@@ -202,8 +202,8 @@ Reply newUserRequest(OpContext& ctx, const Args& args)
     const std::string& peer = ctx.connection.peer;
     auto checkLimits = [&](sqlite::Database& db) {
         if (!computerId.empty())
-            enforce(db, NewUserPerComputer, computerId);
-        enforce(db, NewUserPerAddress, peer);
+            enforce(db, ctx.clock, NewUserPerComputer, computerId);
+        enforce(db, ctx.clock, NewUserPerAddress, peer);
     };
     {
         // Before the costly hashing, so that a flood is refused cheaply.
@@ -235,13 +235,13 @@ Reply passwordChangeRequest(OpContext& ctx, const Args& args)
     const Principal& p = ctx.principal();
     {
         Storage::Lease r = ctx.storage.reader();
-        enforce(r.db(), PasswordChangesPerUser, p.userId);
+        enforce(r.db(), ctx.clock, PasswordChangesPerUser, p.userId);
     }
     const std::string hash = hashPassword(loginUpperCase(args.text(Sifre)));
 
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
-    enforce(w.db(), PasswordChangesPerUser, p.userId);
+    enforce(w.db(), ctx.clock, PasswordChangesPerUser, p.userId);
     const std::int64_t request = storeRequest(w.db(), ctx, args, 2, &p, hash);
     Body body;
     body.line("İstek No", std::to_string(request));
@@ -261,7 +261,7 @@ Reply generalRequest(OpContext& ctx, const Args& args)
     const Principal& p = ctx.principal();
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
-    enforce(w.db(), MailsPerUser, p.userId);
+    enforce(w.db(), ctx.clock, MailsPerUser, p.userId);
     Body body;
     body.sender(w.db(), p);
     body.computer(args.text(Idsi));
@@ -300,7 +300,7 @@ Reply mailGonserCariNormal(OpContext& ctx, const Args& args)
 
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
-    enforce(w.db(), MailsPerUser, p.userId);
+    enforce(w.db(), ctx.clock, MailsPerUser, p.userId);
     Body body;
     body.sender(w.db(), p);
     body.fields(args, NormalBody);

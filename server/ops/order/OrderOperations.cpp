@@ -92,7 +92,7 @@ Reply siparisKaydet(OpContext& ctx, const Args& a)
                         "WHERE s.cari_id = ?1 AND s.sec = 1 AND t.aktif = 0 LIMIT 1",
                         account))
         return valueReply(false);
-    basket::repriceBasket(db, account, true);
+    basket::repriceBasket(db, account, true, ctx.clock.localToday());
 
     sqlite::Statement order(db, R"(
         INSERT INTO siparis (cari_id, tarih, durum, durum_tarihi, teslim_tipi_id, kargo_turu_id, kargo_firma_id,
@@ -100,7 +100,7 @@ Reply siparisKaydet(OpContext& ctx, const Args& a)
         SELECT ?1, ?2, ?3, ?2, ?4, ?5, ?6, ?7, ?8, NULLIF(?9, 0),
                SUM(tutar_kr), SUM(indirim_tutar_kr), SUM(net_tutar_kr), SUM(vergi_kr)
         FROM sepet WHERE cari_id = ?1 AND sec = 1)");
-    order.bindAll(account, localNow(), OrderReceived, delivery, cargoType, company, message, ctx.principal().userId,
+    order.bindAll(account, ctx.clock.localNow(), OrderReceived, delivery, cargoType, company, message, ctx.principal().userId,
                   ctx.connection.workstationId)
         .run();
     const std::int64_t orderId = db.lastInsertId();

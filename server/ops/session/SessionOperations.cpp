@@ -24,12 +24,13 @@ std::optional<std::int64_t> registeredWorkstation(sqlite::Database& db, const st
                            id, userId);
 }
 
-std::int64_t registerWorkstation(sqlite::Database& db, const std::string& id, std::int64_t userId)
+std::int64_t registerWorkstation(sqlite::Database& db, const std::string& id, std::int64_t userId,
+                                 const std::string& now)
 {
     sqlite::Statement s(db, "INSERT INTO is_istasyonu (bilgisayar_id, kullanici_id, onayli, ilk_gorulme, aciklama) "
                             "VALUES (?1, ?2, 1, ?3, 'otomatik kayıt') "
                             "ON CONFLICT (bilgisayar_id, kullanici_id) DO UPDATE SET onayli = 1");
-    s.bindAll(id, userId, localNow()).run();
+    s.bindAll(id, userId, now).run();
     return *registeredWorkstation(db, id, userId);
 }
 
@@ -78,11 +79,11 @@ Reply buyukGetir(OpContext& ctx, const Args& args)
     if (state.principal && !id.empty()) {
         auto workstation = registeredWorkstation(w.db(), id, state.principal->userId);
         if (!workstation && ctx.settings.autoRegisterWorkstations)
-            workstation = registerWorkstation(w.db(), id, state.principal->userId);
+            workstation = registerWorkstation(w.db(), id, state.principal->userId, ctx.clock.localNow());
         if (workstation) {
             sessions::bindWorkstation(w.db(), state.sessionId, *workstation);
             sqlite::Statement seen(w.db(), "UPDATE is_istasyonu SET son_gorulme = ?2 WHERE id = ?1");
-            seen.bindAll(*workstation, localNow()).run();
+            seen.bindAll(*workstation, ctx.clock.localNow()).run();
             const TSonucBilgisi record = identityOf(w.db(), state, id, version);
             t.commit();
             state.workstationId = *workstation;
@@ -110,7 +111,7 @@ Reply buyukGetir(OpContext& ctx, const Args& args)
 Reply cikisGonder(OpContext& ctx, const Args&)
 {
     Storage::Lease w = ctx.storage.writer();
-    sessions::close(w.db(), ctx.connection.sessionId);
+    sessions::close(w.db(), ctx.connection.sessionId, ctx.clock.localNow());
     ctx.connection.forgetSession();
     return valueReply(std::monostate{});
 }
