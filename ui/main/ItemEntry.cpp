@@ -6,6 +6,7 @@
 #include "ui/main/BasketModel.h"
 #include "ui/main/ReportedCalls.h"
 #include "ui/main/Tstokayarinti.h"
+#include "ui/widgets/GridColumns.h"
 #include "workstation/NumberFormat.h"
 
 #include <QLabel>
@@ -17,29 +18,6 @@
 namespace zelvan {
 
 namespace {
-
-// One row of a source table, read leniently: a column the server left out reads as empty or 0.
-struct Row {
-    const LocalTable& table;
-    std::size_t row;
-
-    QString text(std::string_view column) const
-    {
-        const int col = table.columnIndex(column);
-        if (col < 0)
-            return {};
-        const std::size_t c = static_cast<std::size_t>(col);
-        if (storageOf(table.columns()[c].type) == Storage::Bytes)
-            return QString::fromUtf8(table.text(row, c));
-        return formatDisplay(table.number(row, c), table.columns()[c].displayFormat);
-    }
-    double number(std::string_view column) const
-    {
-        const int col = table.columnIndex(column);
-        return col < 0 ? 0.0 : table.number(row, static_cast<std::size_t>(col));
-    }
-    std::int32_t whole(std::string_view column) const { return static_cast<std::int32_t>(std::llround(number(column))); }
-};
 
 // Positions `table` on the first row whose `column` holds `value` unless it stands there already.
 bool positionOn(LocalTable& table, std::string_view column, std::int64_t value)
@@ -79,7 +57,7 @@ double withVat(double net, double vatRate)
     return IkiHaneYuvarla(net * (vatRate / 100 + 1));
 }
 
-void fillPart(Tstokayarinti& dialog, const Row& row, std::string_view nameColumn)
+void fillPart(Tstokayarinti& dialog, const RowValues& row, std::string_view nameColumn)
 {
     dialog.barkod->setText(row.text("BARKOD"));
     dialog.adi->setText(row.text(nameColumn));
@@ -146,7 +124,7 @@ bool ListedenEkle(BasketModel& basket, QWidget* owner, LocalTable& source, ItemS
 {
     if (!positionOn(source, "STOK_STOKNO", stokno))
         return false;
-    const Row row{source, source.recNo()};
+    const RowValues row{source, source.recNo()};
     const bool campaign = row.number("K") > 0;
     const ListPrefill prefill = prefillOf(kind, campaign);
     const double rate = row.number("INDIRIM");
@@ -187,7 +165,7 @@ bool SatirDuzenle(BasketModel& basket, QWidget* owner, std::int32_t sirano)
     LocalTable& sepet = basket.sepet;
     if (!positionOn(sepet, "SIRANO", sirano))
         return false;
-    const Row row{sepet, sepet.recNo()};
+    const RowValues row{sepet, sepet.recNo()};
     const double vatRate = row.number("KDV");
     const double vatPrice = withVat(row.number("NETBIRIMFIYAT"), vatRate);
 

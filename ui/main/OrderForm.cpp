@@ -5,6 +5,7 @@
 #include "ui/main/ReportedCalls.h"
 #include "ui/main/SiparisOzeti.h"
 #include "ui/main/TONAYSIP.h"
+#include "ui/widgets/GridColumns.h"
 #include "workstation/MessageDialog.h"
 #include "workstation/NumberFormat.h"
 
@@ -39,22 +40,15 @@ void fill(RadioGroup& group, const LocalTable& answer)
 }
 
 // Cargo companies: the name listed, the warning shown, the number sent with the order.
-void checkCompanies(const LocalTable& answer)
-{
-    const auto has = [&](std::string_view name, bool text) {
-        const int col = answer.columnIndex(name);
-        if (col < 0)
-            return false;
-        const FieldType type = answer.columns()[static_cast<std::size_t>(col)].type;
-        return text ? storageOf(type) == Storage::Bytes : type == FieldType::Int32;
-    };
-    if (!has("ADI", true) || !has("UYARI", true) || !has("SIRANO", false))
-        throw std::runtime_error("cargo companies without ADI, UYARI or SIRANO");
-}
+constexpr ColumnDecl CompanyColumns[] = {
+    {"SIRANO", "", 0, ColumnVisibility::HiddenNotOffered, Look::Amount, Reads::WholeNumber},
+    {"ADI", "", 0, ColumnVisibility::HiddenNotOffered, Look::Text, Reads::Text},
+    {"UYARI", "", 0, ColumnVisibility::HiddenNotOffered, Look::Text, Reads::Text},
+};
 
 QString textOf(const LocalTable& table, std::size_t row, std::string_view column)
 {
-    return QString::fromStdString(std::string(table.text(row, static_cast<std::size_t>(table.columnIndex(column)))));
+    return RowValues(table, row).text(column);
 }
 
 // The first company of `kargo` with this name; NoRow when none (or the table was never loaded).
@@ -143,7 +137,7 @@ void OrderForm::KargolariGetir(std::int32_t gn)
 {
     const bool loaded = callReported(session_.bagc, [&](TServerMethods1Client& proxy) {
         const LocalTable& answer = proxy.KargolarVer(gn);
-        checkCompanies(answer);
+        checkAnswer(CompanyColumns, answer, "KargolarVer");
         kargo.copyFrom(answer);
     });
     if (!loaded)
@@ -193,8 +187,7 @@ void OrderForm::Button1Click()
         kargocombo->setFocus();
         return;
     }
-    const auto companyNumber = static_cast<std::int32_t>(
-        kargo.integer(company, static_cast<std::size_t>(kargo.columnIndex("SIRANO"))));
+    const std::int32_t companyNumber = RowValues(kargo, company).whole("SIRANO");
 
     const QString summary = siparisOzetiMetni({
         QString::fromStdString(session_.sbilgi.ADI()),

@@ -17,4 +17,7 @@ inline constexpr std::array<std::string_view, 5> PriceColumns{"KDVDAHIL", "NETFI
 // The stock list's columns in their order, with captions, weights, start visibility and cell kinds.
 std::vector<GridColumn> stockGridColumns();
 
+// The search answer must carry the columns the screen reads; throws std::runtime_error otherwise.
+void checkStockAnswer(const LocalTable& answer);
+
 } // namespace zelvan

@@ -8,6 +8,7 @@
 #include "ui/main/UpperCaseValidator.h"
 #include "ui/widgets/BusyIndicator.h"
 #include "ui/widgets/ColumnFitting.h"
+#include "ui/widgets/GridColumns.h"
 #include "ui/widgets/DataGrid.h"
 #include "workstation/MessageDialog.h"
 #include "workstation/NumberFormat.h"
@@ -166,7 +167,9 @@ bool StockScreen::StokListesiGetir(Connection& own, const TSonucBilgisi& bilgi, 
                                    LocalTable& into)
 {
     return !callQuietly(own, 0, [&](TServerMethods1Client& proxy) {
-        into = std::move(proxy.StokAraPelto(kod, copyOf(bilgi)));
+        LocalTable& answer = proxy.StokAraPelto(kod, copyOf(bilgi));
+        checkStockAnswer(answer);
+        into = std::move(answer);
         SayiBicimle(into);
     });
 }
@@ -232,21 +235,20 @@ void StockScreen::StokIzgarasiniDuzenle()
 
 void StockScreen::S2Click()
 {
-    LocalTable& stok = stok_;
     const std::size_t row = cxGrid1->focusedTableRow();
-    const int key = stok.columnIndex("STOK_STOKNO");
-    if (row == LocalTable::NoRow || key < 0 || row >= stok.rowCount())
+    if (row == LocalTable::NoRow || row >= stok_.rowCount())
         return;
-    const auto stokno = static_cast<std::int32_t>(std::llround(stok.number(row, static_cast<std::size_t>(key))));
-    stok.setRecNo(row);
+    const std::int32_t stokno = RowValues(stok_, row).whole("STOK_STOKNO");
+    stok_.setRecNo(row);
     if (basket_.sepet.columnCount() == 0)
         basket_.SepetGetir();
+    // A loaded basket has been checked: where STOKNO is, SIRANO is too.
     LocalTable& sepet = basket_.sepet;
-    const int line = sepet.columnIndex("SIRANO");
-    if (line >= 0 && sepet.columnIndex("STOKNO") >= 0 && sepet.locate("STOKNO", CellValue{std::int64_t{stokno}}))
-        SatirDuzenle(basket_, place_.page->window(), static_cast<std::int32_t>(std::llround(sepet.number(sepet.recNo(), static_cast<std::size_t>(line)))));
+    QWidget* owner = place_.page->window();
+    if (sepet.columnIndex("STOKNO") >= 0 && sepet.locate("STOKNO", CellValue{std::int64_t{stokno}}))
+        SatirDuzenle(basket_, owner, RowValues(sepet, sepet.recNo()).whole("SIRANO"));
     else
-        ListedenEkle(basket_, place_.page->window(), stok_, ItemSource::Stock, stokno);
+        ListedenEkle(basket_, owner, stok_, ItemSource::Stock, stokno);
 }
 
 void StockScreen::B1Click()
