@@ -5,6 +5,8 @@
 #include "server/core/SearchText.h"
 #include "server/dispatch/OpContext.h"
 
+#include <stdexcept>
+
 namespace zelvan::server {
 
 namespace {
@@ -57,24 +59,46 @@ Args::Args(const OperationSpec& op, const std::vector<WireValue>& params) : op_(
         invalid(std::to_string(params.size()) + " parametre");
 }
 
-const std::string& Args::text(std::size_t i) const
+std::size_t Args::input(std::string_view name, ArgKind kind) const
 {
-    return std::get<std::string>(params_->at(i));
+    std::size_t i = 0;
+    for (const ArgSpec& arg : op_->args) {
+        if (arg.out)
+            continue;
+        if (arg.name == name) {
+            if (arg.kind != kind)
+                throw std::logic_error("argument " + std::string(name) + " of " + std::string(op_->name)
+                                       + " is of another kind");
+            return i;
+        }
+        ++i;
+    }
+    throw std::logic_error(std::string(op_->name) + " has no argument " + std::string(name));
 }
 
-std::int32_t Args::integer(std::size_t i) const
+const std::string& Args::text(std::string_view name) const
 {
-    return std::get<std::int32_t>(params_->at(i));
+    return std::get<std::string>((*params_)[input(name, ArgKind::Text)]);
 }
 
-double Args::real(std::size_t i) const
+std::int32_t Args::integer(std::string_view name) const
 {
-    return std::get<double>(params_->at(i));
+    return std::get<std::int32_t>((*params_)[input(name, ArgKind::Int)]);
 }
 
-const TSonucBilgisi* Args::identity(std::size_t i) const
+double Args::real(std::string_view name) const
 {
-    return identities_.at(i).get();
+    return std::get<double>((*params_)[input(name, ArgKind::Double)]);
+}
+
+const TSonucBilgisi* Args::identity(std::string_view name) const
+{
+    return identities_[input(name, ArgKind::IdentityRecord)].get();
+}
+
+const Callback& Args::callback(std::string_view name) const
+{
+    return std::get<Callback>((*params_)[input(name, ArgKind::Callback)]);
 }
 
 } // namespace zelvan::server

@@ -32,12 +32,12 @@ struct LineArgs {
 
 LineArgs lineArgs(const Args& a)
 {
-    const std::int64_t quantity = quantityArg(a.real(5), "miktar");
-    checkRate(a.real(6), "kdv");
+    const std::int64_t quantity = quantityArg(a.real("miktar"), "miktar");
+    checkRate(a.real("kdv"), "kdv");
     // Checked for every session, used only for representatives.
-    checkMoney(a.real(7), "fiyat");
-    checkRate(a.real(8), "indirim");
-    return {a.integer(1), a.integer(2), quantity, a.real(7), a.real(8)};
+    checkMoney(a.real("fiyat"), "fiyat");
+    checkRate(a.real("indirim"), "indirim");
+    return {a.integer("carino"), a.integer("stokno"), quantity, a.real("fiyat"), a.real("indirim")};
 }
 
 bool activeAccount(sqlite::Database& db, std::int32_t account)
@@ -75,7 +75,7 @@ int removeLines(sqlite::Database& db, std::string_view where, std::int64_t key, 
 
 Reply sepetVer(OpContext& ctx, const Args& a)
 {
-    const std::int32_t account = ctx.account(a.integer(0));
+    const std::int32_t account = ctx.account(a.integer("carino"));
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
     repriceBasket(w.db(), account, false, ctx.clock.localToday());
@@ -88,7 +88,7 @@ Reply sepetEkle(OpContext& ctx, const Args& a)
 {
     const LineArgs in = lineArgs(a);
     const std::int32_t account = ctx.account(in.carino);
-    ctx.checkSameAccount(a.identity(0), account);
+    ctx.checkSameAccount(a.identity("bilgim"), account);
     const Principal& who = ctx.principal();
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
@@ -117,9 +117,9 @@ Reply sepetEkle(OpContext& ctx, const Args& a)
 Reply sepetGuncelle(OpContext& ctx, const Args& a)
 {
     const LineArgs in = lineArgs(a);
-    const std::int32_t lineNo = a.integer(10);
+    const std::int32_t lineNo = a.integer("_sepetsirano");
     const std::int32_t account = ctx.account(in.carino);
-    ctx.checkSameAccount(a.identity(0), account);
+    ctx.checkSameAccount(a.identity("bilgim"), account);
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
     sqlite::Statement line(w.db(), "SELECT cari_id, stok_id FROM sepet WHERE id = ?1");
@@ -142,7 +142,7 @@ Reply sepetGuncelle(OpContext& ctx, const Args& a)
 
 Reply sepetHepsiniSil(OpContext& ctx, const Args& a)
 {
-    const std::int32_t account = ctx.accountOf(a.identity(0));
+    const std::int32_t account = ctx.accountOf(a.identity("bilgi"));
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
     const int deleted = removeLines(w.db(), "cari_id = ?1", account, "Hepsini Sil", ctx.principal().userId,
@@ -153,15 +153,15 @@ Reply sepetHepsiniSil(OpContext& ctx, const Args& a)
 
 Reply sepetSatirSil(OpContext& ctx, const Args& a)
 {
-    const std::int32_t lineNo = a.integer(1);
-    const std::string& note = a.text(2);
+    const std::int32_t lineNo = a.integer("satirno");
+    const std::string& note = a.text("aciklamam");
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
     const auto account = lineAccount(w.db(), lineNo);
     if (!account)
         return valueReply(0);
     checkLineAccount(ctx, *account);
-    ctx.checkSameAccount(a.identity(0), *account);
+    ctx.checkSameAccount(a.identity("bilgi"), *account);
     const int deleted = removeLines(w.db(), "id = ?1", lineNo, note, ctx.principal().userId, ctx.clock.localNow());
     t.commit();
     return valueReply(deleted);
@@ -169,8 +169,8 @@ Reply sepetSatirSil(OpContext& ctx, const Args& a)
 
 Reply sepetSecimGuncelle(OpContext& ctx, const Args& a)
 {
-    const std::int32_t lineNo = a.integer(0);
-    const std::int32_t mark = a.integer(1);
+    const std::int32_t lineNo = a.integer("sirano");
+    const std::int32_t mark = a.integer("secim");
     if (mark != 0 && mark != 1)
         invalidArgument("secim");
     Storage::Lease w = ctx.storage.writer();
@@ -233,7 +233,7 @@ TMobilSepet mobileLine(const LocalTable& rows, std::size_t row, const std::vecto
 
 Reply sepetMobilVer(OpContext& ctx, const Args& a)
 {
-    const std::int32_t account = ctx.account(a.integer(0));
+    const std::int32_t account = ctx.account(a.integer("carino"));
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
     repriceBasket(w.db(), account, false, ctx.clock.localToday());

@@ -136,21 +136,21 @@ std::int32_t accountNamed(OpContext& ctx, const std::string& carino)
 
 Reply stokAra(OpContext& ctx, const Args& args)
 {
-    const std::string& kod = args.text(0);
-    const std::string& carino = args.text(1);
+    const std::string& kod = args.text("kod");
+    const std::string& carino = args.text("carino");
     return searchReply(ctx, kod, accountNamed(ctx, carino), Keep::All);
 }
 
 Reply stokAraPelto(OpContext& ctx, const Args& args, Keep keep)
 {
-    const std::string& kod = args.text(0);
-    return searchReply(ctx, kod, ctx.accountOf(args.identity(1)), keep);
+    const std::string& kod = args.text("kod");
+    return searchReply(ctx, kod, ctx.accountOf(args.identity("bilgi")), keep);
 }
 
 // For the session user's home account; a representative without one sees list prices.
 Reply ilbodeAra(OpContext& ctx, const Args& args)
 {
-    const std::string& s = args.text(0);
+    const std::string& s = args.text("s");
     return searchReply(ctx, s, ctx.principal().account, Keep::DeliverableNow);
 }
 
@@ -163,11 +163,11 @@ struct MobileSearch {
 
 MobileSearch mobileSearch(const Args& args)
 {
-    const std::string& kod = args.text(0);
-    const std::int32_t neresi = args.integer(2);
+    const std::string& kod = args.text("kod");
+    const std::int32_t neresi = args.integer("neresi");
     if (neresi < 0 || neresi > 2)
         invalidArgument("neresi");
-    const std::int32_t nekadar = args.integer(3);
+    const std::int32_t nekadar = args.integer("nekadar");
     if (nekadar < 0 || nekadar > MaxMobileItems)
         invalidArgument("nekadar");
     return {kod, static_cast<SearchScope>(neresi), static_cast<std::size_t>(nekadar == 0 ? MaxMobileItems : nekadar)};
@@ -176,7 +176,7 @@ MobileSearch mobileSearch(const Args& args)
 // The first `count` rows the same search answers as rows, so that a smaller count is a prefix of them.
 std::vector<CatalogueItem> mobileFound(OpContext& ctx, const Args& args, const MobileSearch& search)
 {
-    CatalogueView view(ctx, ctx.accountOf(args.identity(1)));
+    CatalogueView view(ctx, ctx.accountOf(args.identity("bilgi")));
     std::vector<CatalogueItem> items =
         found(view, search.text, search.scope, static_cast<std::size_t>(ctx.settings.searchLimit));
     if (items.size() > search.count)
@@ -204,7 +204,7 @@ Reply mobilStokara(OpContext& ctx, const Args& args)
 Reply mobilStokaraGeri(OpContext& ctx, const Args& args)
 {
     const MobileSearch search = mobileSearch(args);
-    if (std::get<Callback>(args.raw(4)).name.size() > MaxCallbackName)
+    if (args.callback("geri").name.size() > MaxCallbackName)
         invalidArgument("geri");
     return valueReply(static_cast<std::int32_t>(mobileFound(ctx, args, search).size()));
 }
@@ -212,10 +212,10 @@ Reply mobilStokaraGeri(OpContext& ctx, const Args& args)
 Reply mobilStokaraAdimli(OpContext& ctx, const Args& args)
 {
     const MobileSearch search = mobileSearch(args);
-    const std::int32_t first = args.integer(4);
+    const std::int32_t first = args.integer("ilk");
     if (first < 0)
         invalidArgument("ilk");
-    const std::int32_t count = args.integer(5);
+    const std::int32_t count = args.integer("Adet");
     if (count < 1 || count > MaxStep)
         invalidArgument("Adet");
     const std::vector<CatalogueItem> items = mobileFound(ctx, args, search);
@@ -228,8 +228,8 @@ Reply mobilStokaraAdimli(OpContext& ctx, const Args& args)
 
 Reply mobilStokNoAra(OpContext& ctx, const Args& args)
 {
-    const std::int32_t stokno = args.integer(0);
-    CatalogueView view(ctx, ctx.accountOf(args.identity(1)));
+    const std::int32_t stokno = args.integer("stokno");
+    CatalogueView view(ctx, ctx.accountOf(args.identity("bilgi")));
     const auto item = view.reader().item(stokno);
     const std::optional<TMobilStok> record = item ? std::optional(mobileRecord(*item)) : std::nullopt;
     return recordReply(record ? &*record : nullptr);
@@ -257,12 +257,12 @@ std::string pictureOf(OpContext& ctx, std::int32_t stokno)
 
 Reply resimVer5(OpContext& ctx, const Args& args)
 {
-    return streamReply(pictureOf(ctx, args.integer(0)));
+    return streamReply(pictureOf(ctx, args.integer("stokno")));
 }
 
 Reply resimVer6(OpContext& ctx, const Args& args)
 {
-    const std::string bytes = pictureOf(ctx, args.integer(0));
+    const std::string bytes = pictureOf(ctx, args.integer("stokno"));
     std::string json = "[";
     for (const char b : bytes) {
         if (json.size() > 1)
@@ -276,7 +276,7 @@ Reply resimVer6(OpContext& ctx, const Args& args)
 Reply newItemsReply(OpContext& ctx, const Args& args, std::span<const std::string_view> columns,
                     std::size_t limit, Keep keep)
 {
-    CatalogueView view(ctx, ctx.account(args.integer(0)));
+    CatalogueView view(ctx, ctx.account(args.integer("carino")));
     return catalogueReply(columns, view.reader().items(newItems(view.db(), view.newSince(), limit)), keep);
 }
 
@@ -284,7 +284,7 @@ Reply newItemsReply(OpContext& ctx, const Args& args, std::span<const std::strin
 Reply campaignItemsReply(OpContext& ctx, const Args& args, std::span<const std::string_view> columns,
                          std::size_t limit, Keep keep)
 {
-    const std::int32_t account = ctx.account(args.integer(0));
+    const std::int32_t account = ctx.account(args.integer("cario"));
     CatalogueView view(ctx, account);
     return catalogueReply(columns, view.reader().items(campaignItems(view.db(), account, view.today(), limit)), keep);
 }

@@ -120,7 +120,7 @@ Reply acilisReklamAdet(OpContext& ctx, const Args&)
 // A position outside the list is no error: the advert window simply stops.
 Reply acilisReklamVer(OpContext& ctx, const Args& args)
 {
-    const std::int32_t sira = args.integer(0);
+    const std::int32_t sira = args.integer("sira");
     if (sira < 0 || sira >= MaxAnnouncements)
         return recordReply<TAcilisEkran>(nullptr);
     const TAcilisEkranlar one = adverts(ctx, sira, 1);
@@ -152,7 +152,7 @@ Reply bannerResimVer(OpContext& ctx, const Args&)
 // Each count equals the rows the matching tab would show for the account.
 Reply balonGetir(OpContext& ctx, const Args& args)
 {
-    const std::int32_t account = ctx.accountOf(args.identity(0));
+    const std::int32_t account = ctx.accountOf(args.identity("bil"));
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction snapshot(r.db());
     const std::string today = ctx.clock.localToday();

@@ -26,7 +26,7 @@ void representativesOnly(const OpContext& ctx)
 Reply cariAra(OpContext& ctx, const Args& args)
 {
     representativesOnly(ctx);
-    const std::string& wanted = args.text(1);
+    const std::string& wanted = args.text("aranan");
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
     // An empty text is found in every account.
@@ -90,7 +90,7 @@ constexpr std::array<int, 7> DeskCodeStates{0, Received, Approved, Seen, PartlyP
 Reply cariSepetVer(OpContext& ctx, const Args& args)
 {
     representativesOnly(ctx);
-    const std::int32_t n = args.integer(1);
+    const std::int32_t n = args.integer("n");
     if (n < 1 || n > static_cast<std::int32_t>(DeskCodeStates.size()))
         invalidArgument("n");
     Storage::Lease r = ctx.storage.reader();
@@ -112,21 +112,21 @@ Reply raporGetir(OpContext& ctx, const Args& args)
 {
     representativesOnly(ctx);
     ReportRequest request;
-    request.number = args.integer(0);
+    request.number = args.integer("raporno");
     if (request.number != 6 && request.number != 7)
         invalidArgument("raporno");
-    if (args.integer(1) != request.number)
+    if (args.integer("bolum") != request.number)
         invalidArgument("bolum");
-    request.seller = args.text(4);
-    request.from = dateArgument(args.real(5), "tarih1");
-    request.to = dateArgument(args.real(6), "tarih2");
+    request.seller = args.text("saticiadi");
+    request.from = dateArgument(args.real("tarih1"), "tarih1");
+    request.to = dateArgument(args.real("tarih2"), "tarih2");
     if (request.number == 7) {
         if (request.to < request.from)
             std::swap(request.from, request.to);
-        if (std::fabs(std::floor(args.real(6)) - std::floor(args.real(5))) > MaxReportDays)
+        if (std::fabs(std::floor(args.real("tarih2")) - std::floor(args.real("tarih1"))) > MaxReportDays)
             invalidArgument("tarih2");
-    } else if (args.integer(3) != 0) {
-        request.account = ctx.account(args.integer(3));
+    } else if (args.integer("carino") != 0) {
+        request.account = ctx.account(args.integer("carino"));
     }
     const Principal& p = ctx.principal();
     Storage::Lease r = ctx.storage.reader();

@@ -144,8 +144,8 @@ void fillAccount(sqlite::Database& db, std::int32_t carino, TMobilCariBilgisi& o
 
 Reply mobilCariBilgisiGetir(OpContext& ctx, const Args& args)
 {
-    const std::int32_t sirano = args.integer(0);
-    const std::string& computerId = args.text(1);
+    const std::int32_t sirano = args.integer("sirano");
+    const std::string& computerId = args.text("_idsi");
     const Principal& p = ctx.principal();
     const std::int32_t carino = sirano == 0 ? p.account : ctx.account(sirano);
 
@@ -180,10 +180,10 @@ void registerFileOperations(Registry& registry)
 {
     registry.add("DosyaIndir", Access::Anyone, dosyaIndir);
     registry.add("BelgeIndir", Access::LoggedIn,
-                 [](OpContext& ctx, const Args& a) { return document(ctx, a.integer(0)); });
+                 [](OpContext& ctx, const Args& a) { return document(ctx, a.integer("sirano")); });
     // The identity record is not read: documents do not depend on the account.
     registry.add("BelgeIndir2", Access::LoggedIn,
-                 [](OpContext& ctx, const Args& a) { return document(ctx, a.integer(0)); });
+                 [](OpContext& ctx, const Args& a) { return document(ctx, a.integer("sirano")); });
     registry.add("DosyaListesi", Access::LoggedIn, dosyaListesi);
     registry.add("MobilCariBilgisiGetir", Access::LoggedIn, mobilCariBilgisiGetir);
 }

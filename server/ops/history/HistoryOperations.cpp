@@ -51,7 +51,7 @@ constexpr std::array<Column, 19> OrderColumns{{
 // OncekiSiparisler2, and OncekiSiparisler without the notes.
 Reply orderList(OpContext& ctx, const Args& args, std::initializer_list<std::string_view> omitted)
 {
-    const std::int32_t account = ctx.account(args.integer(0));
+    const std::int32_t account = ctx.account(args.integer("carino"));
     const bool withSellerNote = representative(ctx);
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
@@ -109,7 +109,7 @@ constexpr int RecentDays = 90;
 
 Reply oncekiler(OpContext& ctx, const Args& args)
 {
-    const std::int32_t account = ctx.account(args.integer(0));
+    const std::int32_t account = ctx.account(args.integer("carino"));
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
     sqlite::Statement s(r.db(), R"(
@@ -137,8 +137,8 @@ Reply oncekiler(OpContext& ctx, const Args& args)
 
 Reply siparisAyrintisi(OpContext& ctx, const Args& args)
 {
-    const std::int32_t account = ctx.account(args.integer(0));
-    const std::int32_t order = args.integer(1);
+    const std::int32_t account = ctx.account(args.integer("carino"));
+    const std::int32_t order = args.integer("idnosu");
     const bool exact = representative(ctx);
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
@@ -153,7 +153,7 @@ Reply siparisAyrintisi(OpContext& ctx, const Args& args)
 Reply siparisAytintisiDip(OpContext& ctx, const Args& args)
 {
     // 0 stands for any account the session may work for.
-    const std::int32_t named = args.integer(0) == 0 ? 0 : ctx.account(args.integer(0));
+    const std::int32_t named = args.integer("carino") == 0 ? 0 : ctx.account(args.integer("carino"));
     const Principal& p = ctx.principal();
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
@@ -165,7 +165,7 @@ Reply siparisAytintisiDip(OpContext& ctx, const Args& args)
         JOIN kargo_turu kt ON kt.id = s.kargo_turu_id
         JOIN kargo_firma kf ON kf.id = s.kargo_firma_id
         WHERE s.id = ?1)");
-    s.bind(1, args.integer(1));
+    s.bind(1, args.integer("siranosu"));
     if (!s.step())
         return recordReply<TSiparisDipAyrinti>(nullptr);
     const auto owner = static_cast<std::int32_t>(s.integer(0));
@@ -187,10 +187,10 @@ constexpr std::int64_t MaxOrderMovements = 5000;
 
 Reply tumSiparislerVer(OpContext& ctx, const Args& args)
 {
-    const std::int32_t item = args.integer(1);
+    const std::int32_t item = args.integer("stokno");
     if (item < 0)
         invalidArgument("stokno");
-    const std::int32_t account = ctx.account(args.integer(0));
+    const std::int32_t account = ctx.account(args.integer("carino"));
     const bool exact = representative(ctx);
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
@@ -202,7 +202,7 @@ Reply tumSiparislerVer(OpContext& ctx, const Args& args)
 
 Reply bakiyelerVer(OpContext& ctx, const Args& args)
 {
-    const std::int32_t account = ctx.account(args.integer(0));
+    const std::int32_t account = ctx.account(args.integer("carino"));
     const bool exact = representative(ctx);
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
@@ -236,11 +236,11 @@ Reply changeBalance(OpContext& ctx, const Args& args, BalanceChange change)
     const Principal& p = ctx.principal();
     if (!p.worksOnBehalf() || (change == BalanceChange::Price && p.userType != 2))
         accessDenied();
-    const std::int32_t item = args.integer(1);
-    const std::int32_t basketLine = args.integer(2);
-    const std::int32_t lineId = args.integer(3);
-    const double adet = args.real(4);
-    const double bakiye = args.real(5);
+    const std::int32_t item = args.integer("stokno");
+    const std::int32_t basketLine = args.integer("sepetsirano");
+    const std::int32_t lineId = args.integer("siparissirano");
+    const double adet = args.real("Adet");
+    const double bakiye = args.real("Bakiye");
     std::int64_t requestedBalance = 0;
     std::int64_t requestedPrice = 0;
     std::int64_t requestedDiscount = 0;
@@ -250,8 +250,8 @@ Reply changeBalance(OpContext& ctx, const Args& args, BalanceChange change)
             invalidArgument("Adet");
     }
     if (change == BalanceChange::Price) {
-        requestedPrice = moneyArgument(args.real(7), "fiyat");
-        requestedDiscount = rateArgument(args.real(8), "ind");
+        requestedPrice = moneyArgument(args.real("fiyat"), "fiyat");
+        requestedDiscount = rateArgument(args.real("ind"), "ind");
     }
 
     Storage::Lease w = ctx.storage.writer();
@@ -267,7 +267,7 @@ Reply changeBalance(OpContext& ctx, const Args& args, BalanceChange change)
     const auto account = static_cast<std::int32_t>(line.integer(0));
     if (!p.mayUseAccount(account))
         recordDenied();
-    ctx.checkSameAccount(args.identity(0), account);
+    ctx.checkSameAccount(args.identity("k"), account);
 
     const std::int64_t order = line.integer(1);
     const std::int64_t lineItem = line.integer(2);
@@ -360,7 +360,7 @@ constexpr std::array<Column, 11> StatementColumns{{
 
 Reply cariEkstreVer(OpContext& ctx, const Args& args)
 {
-    const std::int32_t account = ctx.account(args.integer(0));
+    const std::int32_t account = ctx.account(args.integer("carino"));
     // The window opens on 1 January of the previous year; what is older is carried over.
     const int year = std::stoi(ctx.clock.localToday().substr(0, 4));
     const std::string windowStart = std::to_string(year - 1) + "-01-01";
@@ -497,8 +497,8 @@ std::optional<std::int64_t> documentAccount(OpContext& ctx, sqlite::Database& db
 
 Reply faturaGetir(OpContext& ctx, const Args& args)
 {
-    const std::int32_t account = ctx.account(args.integer(0));
-    const std::int32_t invoice = args.integer(1);
+    const std::int32_t account = ctx.account(args.integer("carino"));
+    const std::int32_t invoice = args.integer("idnosu");
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
     const auto owner = r->queryInteger("SELECT cari_id FROM fatura WHERE id = ?1", invoice);
@@ -592,7 +592,7 @@ constexpr std::array<Column, 5> InvoiceTotalColumns{{
 
 Reply faturaAltGetir(OpContext& ctx, const Args& args)
 {
-    const std::int32_t invoice = args.integer(0);
+    const std::int32_t invoice = args.integer("idnosu");
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
     LocalTable table;
@@ -632,7 +632,7 @@ constexpr std::array<Column, 12> CollectionColumns{{
 
 Reply tahsilat(OpContext& ctx, const Args& args)
 {
-    const std::int32_t document = args.integer(0);
+    const std::int32_t document = args.integer("idnosu");
     Storage::Lease r = ctx.storage.reader();
     sqlite::ReadTransaction t(r.db());
     LocalTable table;

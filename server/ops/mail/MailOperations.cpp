@@ -20,42 +20,36 @@ constexpr std::string_view PasswordSentence =
     "Şifre: talep kaydında şifrelenmiş olarak saklanmıştır, mailde gönderilmez.";
 constexpr std::string_view KnownUserSentence = "Şifre: kayıtlı kullanıcının şifresi geçerlidir, talep edilmez.";
 
-// The text arguments of both mail operations, by position.
-enum Arg : std::size_t {
-    Idsi, Baslik, FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, KullaniciAdi, Sifre, Mail,
-    KargoAmbar, Konu,
-};
-
+// The text arguments of both mail operations: the name in the operation table (also for the error
+// texts) and the label in the mail body.
 struct Field {
-    const char* name;  // as in the signature, for the error texts
-    const char* label; // in the mail body
+    std::string_view name;
+    std::string_view label;
 };
-constexpr Field Fields[] = {
-    {"idsi", "Bilgisayar ID"},
-    {"baslik", "Başlık"},
-    {"firmaadi", "Firma Adı"},
-    {"adres1", "Adres 1"},
-    {"adres2", "Adres 2"},
-    {"ilce", "İlçe"},
-    {"sehir", "Şehir"},
-    {"telefon", "Telefon"},
-    {"fax", "Fax"},
-    {"vd", "Vergi Dairesi"},
-    {"vn", "Vergi No"},
-    {"yetkili", "Yetkili"},
-    {"kullaniciadi", "Kullanıcı Adı"},
-    {"sifre", "Şifre"},
-    {"mail", "Mail"},
-    {"kargoambar", "Kargo/Ambar"},
-    {"konu", "Mesaj"},
-};
+constexpr Field Idsi{"idsi", "Bilgisayar ID"};
+constexpr Field Baslik{"baslik", "Başlık"};
+constexpr Field FirmaAdi{"firmaadi", "Firma Adı"};
+constexpr Field Adres1{"adres1", "Adres 1"};
+constexpr Field Adres2{"adres2", "Adres 2"};
+constexpr Field Ilce{"ilce", "İlçe"};
+constexpr Field Sehir{"sehir", "Şehir"};
+constexpr Field Telefon{"telefon", "Telefon"};
+constexpr Field Fax{"fax", "Fax"};
+constexpr Field Vd{"vd", "Vergi Dairesi"};
+constexpr Field Vn{"vn", "Vergi No"};
+constexpr Field Yetkili{"yetkili", "Yetkili"};
+constexpr Field KullaniciAdi{"kullaniciadi", "Kullanıcı Adı"};
+constexpr Field Sifre{"sifre", "Şifre"};
+constexpr Field Mail{"mail", "Mail"};
+constexpr Field KargoAmbar{"kargoambar", "Kargo/Ambar"};
+constexpr Field Konu{"konu", "Mesaj"};
 
-constexpr Arg RequestRequired[] = {FirmaAdi, Adres1, Ilce, Sehir, Telefon, Yetkili, KullaniciAdi, Sifre, Mail};
-constexpr Arg NormalRequired[] = {Baslik, Konu};
+constexpr Field RequestRequired[] = {FirmaAdi, Adres1, Ilce, Sehir, Telefon, Yetkili, KullaniciAdi, Sifre, Mail};
+constexpr Field NormalRequired[] = {Baslik, Konu};
 // The form fields a body lists (`sifre` never).
-constexpr Arg RequestBody[] = {FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, KullaniciAdi,
+constexpr Field RequestBody[] = {FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, KullaniciAdi,
                                Mail, KargoAmbar};
-constexpr Arg NormalBody[] = {FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, KullaniciAdi, Mail};
+constexpr Field NormalBody[] = {FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, KullaniciAdi, Mail};
 
 constexpr std::size_t MinPassword = 4;
 constexpr std::size_t MaxPassword = 64;
@@ -94,11 +88,11 @@ bool blank(std::string_view text)
 }
 
 template <std::size_t N>
-void checkRequired(const Args& args, const Arg (&required)[N])
+void checkRequired(const Args& args, const Field (&required)[N])
 {
-    for (const Arg a : required)
-        if (blank(args.text(a)))
-            invalidValue(std::string("Eksik bilgi: ") + Fields[a].name);
+    for (const Field& f : required)
+        if (blank(args.text(f.name)))
+            invalidValue(std::string("Eksik bilgi: ").append(f.name));
 }
 
 // Plain text, one "Label: value" line per field.
@@ -110,12 +104,12 @@ public:
     }
     void sentence(std::string_view text) { text_.append(text).push_back('\n'); }
     template <std::size_t N>
-    void fields(const Args& args, const Arg (&which)[N])
+    void fields(const Args& args, const Field (&which)[N])
     {
-        for (const Arg a : which)
-            line(Fields[a].label, args.text(a));
+        for (const Field& f : which)
+            line(f.label, args.text(f.name));
     }
-    void computer(std::string_view id) { line(Fields[Idsi].label, id.empty() ? "(boş)" : id); }
+    void computer(std::string_view id) { line(Idsi.label, id.empty() ? "(boş)" : id); }
     // The sender as the session knows it.
     void sender(sqlite::Database& db, const Principal& p)
     {
@@ -141,7 +135,7 @@ struct OutgoingMail {
 
 std::int64_t storeMail(sqlite::Database& db, const OpContext& ctx, const Args& args, const OutgoingMail& m)
 {
-    const std::string& replyTo = args.text(Mail);
+    const std::string& replyTo = args.text(Mail.name);
     sqlite::Statement s(db, "INSERT INTO mail_kutusu (olusturma, tur, kime, cevap_adresi, konu, govde, kullanici_id, "
                             "cari_id, bilgisayar_id, uzak_adres) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     s.bind(1, ctx.clock.localNow()).bind(2, m.kind).bind(3, ctx.settings.mailRecipient);
@@ -155,7 +149,7 @@ std::int64_t storeMail(sqlite::Database& db, const OpContext& ctx, const Args& a
         s.bind(8, m.sender->account);
     else
         s.bindNull(8);
-    s.bind(9, args.text(Idsi)).bind(10, ctx.connection.peer);
+    s.bind(9, args.text(Idsi.name)).bind(10, ctx.connection.peer);
     s.run();
     return db.lastInsertId();
 }
@@ -169,15 +163,15 @@ std::int64_t storeRequest(sqlite::Database& db, const OpContext& ctx, const Args
                            sehir, telefon, fax, vergi_dairesi, vergi_no, yetkili, kargo_ambar,
                            istenen_kullanici_adi, eposta, sifre_hash)
         VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19))");
-    s.bind(1, kind).bind(2, ctx.clock.localNow()).bind(3, args.text(Idsi)).bind(4, ctx.connection.peer);
+    s.bind(1, kind).bind(2, ctx.clock.localNow()).bind(3, args.text(Idsi.name)).bind(4, ctx.connection.peer);
     if (user)
         s.bind(5, user->userId);
     else
         s.bindNull(5);
     int column = 6;
-    for (const Arg a : {FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, KargoAmbar,
-                        KullaniciAdi, Mail})
-        s.bind(column++, args.text(a));
+    for (const Field& f : {FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, KargoAmbar,
+                           KullaniciAdi, Mail})
+        s.bind(column++, args.text(f.name));
     s.bind(19, passwordHash);
     s.run();
     return db.lastInsertId();
@@ -198,7 +192,7 @@ void linkMail(sqlite::Database& db, std::int64_t request, std::int64_t mail)
 Reply newUserRequest(OpContext& ctx, const Args& args)
 {
     const std::optional<Principal>& known = ctx.connection.principal;
-    const std::string& computerId = args.text(Idsi);
+    const std::string& computerId = args.text(Idsi.name);
     const std::string& peer = ctx.connection.peer;
     auto checkLimits = [&](sqlite::Database& db) {
         if (!computerId.empty())
@@ -210,7 +204,7 @@ Reply newUserRequest(OpContext& ctx, const Args& args)
         Storage::Lease r = ctx.storage.reader();
         checkLimits(r.db());
     }
-    const std::string hash = known ? std::string() : hashPassword(loginUpperCase(args.text(Sifre)));
+    const std::string hash = known ? std::string() : hashPassword(loginUpperCase(args.text(Sifre.name)));
 
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
@@ -237,7 +231,7 @@ Reply passwordChangeRequest(OpContext& ctx, const Args& args)
         Storage::Lease r = ctx.storage.reader();
         enforce(r.db(), ctx.clock, PasswordChangesPerUser, p.userId);
     }
-    const std::string hash = hashPassword(loginUpperCase(args.text(Sifre)));
+    const std::string hash = hashPassword(loginUpperCase(args.text(Sifre.name)));
 
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
@@ -246,7 +240,7 @@ Reply passwordChangeRequest(OpContext& ctx, const Args& args)
     Body body;
     body.line("İstek No", std::to_string(request));
     body.sender(w.db(), p);
-    body.computer(args.text(Idsi));
+    body.computer(args.text(Idsi.name));
     body.fields(args, RequestBody);
     body.sentence(PasswordSentence);
     linkMail(w.db(), request,
@@ -264,9 +258,9 @@ Reply generalRequest(OpContext& ctx, const Args& args)
     enforce(w.db(), ctx.clock, MailsPerUser, p.userId);
     Body body;
     body.sender(w.db(), p);
-    body.computer(args.text(Idsi));
+    body.computer(args.text(Idsi.name));
     body.fields(args, RequestBody);
-    storeMail(w.db(), ctx, args, {"ISTEK", args.text(Baslik), body.text(), &p});
+    storeMail(w.db(), ctx, args, {"ISTEK", args.text(Baslik.name), body.text(), &p});
     t.commit();
     return valueReply(std::int32_t{1});
 }
@@ -275,14 +269,14 @@ Reply generalRequest(OpContext& ctx, const Args& args)
 // new-user request comes from workstations the server does not know yet.
 Reply mailGonserCari(OpContext& ctx, const Args& args)
 {
-    const std::string& title = args.text(Baslik);
+    const std::string& title = args.text(Baslik.name);
     const bool newUser = title == NewUserTitle;
     if (!newUser && !ctx.connection.loggedIn())
         sessionRequired();
     checkRequired(args, RequestRequired);
-    if (!hasMailForm(args.text(Mail)))
+    if (!hasMailForm(args.text(Mail.name)))
         invalidValue("Geçersiz mail adresi.");
-    const std::size_t password = characterCount(args.text(Sifre));
+    const std::size_t password = characterCount(args.text(Sifre.name));
     if (password < MinPassword || password > MaxPassword)
         invalidArgument("sifre");
     if (newUser)
@@ -305,9 +299,9 @@ Reply mailGonserCariNormal(OpContext& ctx, const Args& args)
     body.sender(w.db(), p);
     body.fields(args, NormalBody);
     body.sentence("");
-    for (const std::string& line : commaTextLines(args.text(Konu)))
+    for (const std::string& line : commaTextLines(args.text(Konu.name)))
         body.sentence(oneLine(line));
-    storeMail(w.db(), ctx, args, {"GENEL", args.text(Baslik), body.text(), &p});
+    storeMail(w.db(), ctx, args, {"GENEL", args.text(Baslik.name), body.text(), &p});
     t.commit();
     return valueReply(std::int32_t{1});
 }

@@ -50,7 +50,7 @@ Reply kargoVer(OpContext& ctx, const Args&)
 Reply kargolarVer(OpContext& ctx, const Args& a)
 {
     return rowsOfQuery(ctx, CompanyColumns, "FROM kargo_firma WHERE kargo_turu_id = ?1 AND aktif = 1 ORDER BY sira, id",
-                       a.integer(0));
+                       a.integer("gn"));
 }
 
 // Delivery type, cargo type and cargo company of an order must be active, the company of that type.
@@ -72,13 +72,13 @@ void checkDispatch(OpContext& ctx, std::int32_t delivery, std::int32_t cargoType
 // refusal leaves nothing behind.
 Reply siparisKaydet(OpContext& ctx, const Args& a)
 {
-    const std::int32_t delivery = a.integer(2);
-    const std::int32_t cargoType = a.integer(3);
-    const std::string& message = a.text(4);
-    const std::int32_t company = a.integer(6);
+    const std::int32_t delivery = a.integer("_teslim");
+    const std::int32_t cargoType = a.integer("_kargo");
+    const std::string& message = a.text("_aciklama");
+    const std::int32_t company = a.integer("_kargoyeni");
     checkDispatch(ctx, delivery, cargoType, company);
-    const std::int32_t account = ctx.account(a.integer(1));
-    ctx.checkSameAccount(a.identity(0), account);
+    const std::int32_t account = ctx.account(a.integer("_carino"));
+    ctx.checkSameAccount(a.identity("BB"), account);
 
     Storage::Lease w = ctx.storage.writer();
     sqlite::Database& db = w.db();

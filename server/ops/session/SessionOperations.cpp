@@ -71,7 +71,7 @@ TSonucBilgisi identityOf(sqlite::Database& db, const ConnectionState& state, con
 
 Reply buyukGetir(OpContext& ctx, const Args& args)
 {
-    const std::string& id = args.text(0);
+    const std::string& id = args.text("idsi");
     ConnectionState& state = ctx.connection;
     Storage::Lease w = ctx.storage.writer();
     sqlite::Transaction t(w.db());
@@ -125,10 +125,10 @@ void registerSessionOperations(Registry& registry)
     registry.add("DSServerModuleCreate", Access::LoggedIn, [](OpContext&, const Args&) {
         return valueReply(std::monostate{});
     });
-    registry.add("EchoString", Access::LoggedIn, [](OpContext&, const Args& a) { return valueReply(a.text(0)); });
+    registry.add("EchoString", Access::LoggedIn, [](OpContext&, const Args& a) { return valueReply(a.text("Value")); });
     // Reverses by characters, not bytes, so Turkish letters survive.
     registry.add("ReverseString", Access::LoggedIn, [](OpContext&, const Args& a) {
-        const std::string& s = a.text(0);
+        const std::string& s = a.text("Value");
         std::string out;
         out.reserve(s.size());
         for (std::size_t end = s.size(); end > 0;) {
