@@ -12,8 +12,7 @@ public:
     TimePoint now() const override { return std::chrono::system_clock::now(); }
 };
 
-} // namespace
-
+// YYYY-MM-DDTHH:MM:SS.mmm in local time
 std::string localTimestamp(Clock::TimePoint t)
 {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
@@ -25,6 +24,8 @@ std::string localTimestamp(Clock::TimePoint t)
     std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(ms));
     return text;
 }
+
+} // namespace
 
 std::string Clock::localNow() const
 {

@@ -22,9 +22,6 @@ public:
 // The system's clock.
 const Clock& systemClock();
 
-// A time point in local time as the database keeps it: YYYY-MM-DDTHH:MM:SS.mmm
-std::string localTimestamp(Clock::TimePoint t);
-
 // The system clock's local time and day, for the tools that run outside the operations.
 std::string localNow();
 std::string localToday();
