@@ -35,8 +35,8 @@ void ServerFixture::SetUp()
     storage_ = std::make_unique<server::Storage>((dir_ / "zelvan.db").string(), 4);
     seed();
     write([&](server::sqlite::Database& db) { prepare(db); });
-    dispatcher_ = std::make_unique<server::Dispatcher>(*storage_, server::loadSettings(*storage_), server::fullRegistry(),
-                                                       serverClock());
+    dispatcher_ = std::make_unique<server::Dispatcher>(*storage_, server::loadSettings(*storage_),
+                                                       server::fullRegistry(), serverClock());
     server::ServerOptions options;
     options.address = "127.0.0.1";
     options.port = 0;

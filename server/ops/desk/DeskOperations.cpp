@@ -75,7 +75,8 @@ Reply tusSonuclariVer(OpContext& ctx, const Args&)
           AND (durum <> ?4 OR sevk_tarihi >= ?5)
         GROUP BY durum)");
     bindPermitted(s, ctx.principal());
-    s.bind(3, Received).bind(4, Dispatched).bind(5, dispatchWindowStart(r.db(), ctx.settings.dispatchDays, ctx.clock.localNow()));
+    s.bind(3, Received).bind(4, Dispatched);
+    s.bind(5, dispatchWindowStart(r.db(), ctx.settings.dispatchDays, ctx.clock.localNow()));
     TTusSonuclari counts;
     while (s.step())
         for (const StateCounter& c : StateCounters)

@@ -49,7 +49,8 @@ constexpr Field NormalRequired[] = {Baslik, Konu};
 // The form fields a body lists (`sifre` never).
 constexpr Field RequestBody[] = {FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, KullaniciAdi,
                                Mail, KargoAmbar};
-constexpr Field NormalBody[] = {FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, KullaniciAdi, Mail};
+constexpr Field NormalBody[] = {FirmaAdi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, KullaniciAdi,
+                                Mail};
 
 constexpr std::size_t MinPassword = 4;
 constexpr std::size_t MaxPassword = 64;

@@ -100,8 +100,8 @@ Reply siparisKaydet(OpContext& ctx, const Args& a)
         SELECT ?1, ?2, ?3, ?2, ?4, ?5, ?6, ?7, ?8, NULLIF(?9, 0),
                SUM(tutar_kr), SUM(indirim_tutar_kr), SUM(net_tutar_kr), SUM(vergi_kr)
         FROM sepet WHERE cari_id = ?1 AND sec = 1)");
-    order.bindAll(account, ctx.clock.localNow(), OrderReceived, delivery, cargoType, company, message, ctx.principal().userId,
-                  ctx.connection.workstationId)
+    order.bindAll(account, ctx.clock.localNow(), OrderReceived, delivery, cargoType, company, message,
+                  ctx.principal().userId, ctx.connection.workstationId)
         .run();
     const std::int64_t orderId = db.lastInsertId();
 
