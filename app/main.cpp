@@ -1,6 +1,7 @@
 #include "app/LoginGate.h"
 #include "ui/main/Style.h"
 #include "ui/main/TForm1.h"
+#include "ui/widgets/ClientApplication.h"
 #include "workstation/ClientSettings.h"
 #include "workstation/MessageDialog.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
                    stdout);
         return 0;
     }
-    QApplication app(argc, argv);
+    zelvan::ClientApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZELVAN B2B"));
     zelvan::installConnectionMessageHook();
     const QString styleName = QString::fromStdString(zelvan::clientSettings().styleName);

@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "ui/widgets/ClientApplication.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,6 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
-    QApplication app(argc, argv);
+    zelvan::ClientApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,9 +9,10 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QLocale>
 
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 namespace zelvan {
 
@@ -68,27 +69,58 @@ void AcilisReklamAdetAl(Connection& connection, const Window& self)
     });
 }
 
+// The tab counts of one row of BalonGetir, read and checked on the worker: the basket, new items,
+// campaign items and announcements as whole numbers, the balances as a number rounded to a whole one.
+struct TabCounts {
+    std::int64_t sepet = 0, yeniler = 0, kampanyali = 0, duyurular = 0, bakiyeler = 0;
+};
+
+constexpr double MaxCount = 1e12; // beyond any count; a larger value is not one
+
+std::int64_t wholeCount(const LocalTable& table, std::size_t row, std::size_t col)
+{
+    const FieldType type = table.columns()[col].type;
+    if (type != FieldType::Int32 && type != FieldType::Int64)
+        throw std::runtime_error("BalonGetir: a count that is not a whole number");
+    return table.integer(row, col);
+}
+
+std::int64_t roundedCount(const LocalTable& table, std::size_t row, std::size_t col)
+{
+    if (storageOf(table.columns()[col].type) == Storage::Bytes)
+        throw std::runtime_error("BalonGetir: a count that is not a number");
+    const double value = table.number(row, col);
+    if (!(std::fabs(value) < MaxCount))
+        throw std::runtime_error("BalonGetir: a count out of range");
+    return std::llround(value);
+}
+
 void BalonYaz(Connection& connection, const TSonucBilgisi& identity, const Window& self)
 {
-    LocalTable counts;
-    if (!callQuietly(connection, 1,
-                     [&](TServerMethods1Client& proxy) { counts.copyFrom(proxy.BalonGetir(copyOf(identity))); }))
+    std::vector<TabCounts> rows;
+    const bool read = callQuietly(connection, 1, [&](TServerMethods1Client& proxy) {
+        const LocalTable& counts = proxy.BalonGetir(copyOf(identity));
+        if (counts.columnCount() < 5)
+            return;
+        for (std::size_t row = 0; row < counts.rowCount(); ++row)
+            rows.push_back({wholeCount(counts, row, 0), wholeCount(counts, row, 1), wholeCount(counts, row, 2),
+                            wholeCount(counts, row, 3), roundedCount(counts, row, 4)});
+    });
+    if (!read)
         return;
-    if (counts.columnCount() < 5)
-        return;
-    for (std::size_t row = 0; row < counts.rowCount(); ++row) {
+    // A caption's count is a plain decimal number, never grouped: the tab bar reads it back.
+    const auto caption = [](std::int64_t count, const char* text) {
+        return QString::number(count) + QLatin1Char('=') + QString::fromUtf8(text);
+    };
+    for (const TabCounts& c : rows) {
         onUiThread([&] {
             if (!self)
                 return;
-            const auto whole = [&](std::size_t col) { return QString::number(counts.integer(row, col)); };
-            self->setCaption(self->ssepet, whole(0) + QStringLiteral("=Sepet"));
-            self->setCaption(self->syeniler, whole(1) + QStringLiteral("=Yeni Stoklar"));
-            self->setCaption(self->skampanyali, whole(2) + QStringLiteral("=Kampanyalı"));
-            self->setCaption(self->sTabSheetduyuru, whole(3) + QStringLiteral("=Duyurular"));
-            // A count is a whole number: a balance count with decimals is rounded to one.
-            const double balances = std::round(counts.number(row, 4));
-            self->setCaption(self->sTabbakiyeler, QLocale().toString(balances, 'g', QLocale::FloatingPointShortest)
-                                                      + QStringLiteral("=Bakiyeler"));
+            self->setCaption(self->ssepet, caption(c.sepet, "Sepet"));
+            self->setCaption(self->syeniler, caption(c.yeniler, "Yeni Stoklar"));
+            self->setCaption(self->skampanyali, caption(c.kampanyali, "Kampanyalı"));
+            self->setCaption(self->sTabSheetduyuru, caption(c.duyurular, "Duyurular"));
+            self->setCaption(self->sTabbakiyeler, caption(c.bakiyeler, "Bakiyeler"));
         });
     }
 }
