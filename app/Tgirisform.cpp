@@ -63,7 +63,9 @@ struct Tgirisform::Answer {
 };
 
 Tgirisform::Tgirisform(QWidget* owner, Connection& bagim_, TSonucBilgisi& Bilgim_)
-    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
+    // An ordinary top-level window with a task-bar entry: before the main window exists it must not
+    // vanish behind other windows.
+    : QDialog(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
     , bagim(bagim_)
     , Bilgim(Bilgim_)
     , idsi(BilgisayarIdAl())
@@ -337,7 +339,11 @@ void Tgirisform::LoginDecision(const Answer& answer)
     }
     const std::string typedName = adi->text().toStdString();
     const std::string typedPassword = sifre->text().toStdString();
-    if (typedName != Bilgim.ADI() || typedPassword != Bilgim.SIFRE()) {
+    const bool matches = typedName == Bilgim.ADI() && typedPassword == Bilgim.SIFRE();
+    // The decision is made: from here on the session token authenticates, and the password must not
+    // travel with every copy of the identity record.
+    Bilgim.setSIFRE(std::string());
+    if (!matches) {
         refuseLogin(WrongLoginText, mtWarning);
         return;
     }

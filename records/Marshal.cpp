@@ -20,11 +20,6 @@ void checkTypeName(json::od::value& v, std::string_view expected)
         json::fail(what, "type name is \"" + std::string(actual) + "\", expected \"" + std::string(expected) + "\"");
 }
 
-void failMissing(std::string_view typeName, std::string_view member)
-{
-    json::fail(typeName, "missing member \"" + std::string(member) + "\"");
-}
-
 } // namespace marshal
 
 bool jsonIsNull(std::string_view text)

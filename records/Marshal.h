@@ -40,7 +40,6 @@ inline void readValue(json::od::value& v, records::Double& out, std::string_view
 
 std::string context(std::string_view typeName, std::string_view part);
 void checkTypeName(json::od::value& v, std::string_view expected);
-[[noreturn]] void failMissing(std::string_view typeName, std::string_view member);
 
 template <Record R>
 void readFields(json::od::value& v, R& out)
@@ -72,9 +71,7 @@ void readFields(json::od::value& v, R& out)
         auto value = std::move(member).value();
         std::visit([&](auto m) { readValue(value, out.*m, what); }, table[i].member);
     }
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (!seen[i])
-            failMissing(R::TypeName, table[i].name);
+    // A field the sender does not have (a peer one version behind) keeps its default.
 }
 
 } // namespace marshal

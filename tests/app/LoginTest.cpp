@@ -96,6 +96,9 @@ TEST_F(LoginTest, ADealerWithTheRightNameAndPasswordIsLetIn)
     EXPECT_EQ(identity.AKTIF(), 1);
     EXPECT_EQ(identity.Disip(), "127.0.0.1");
     EXPECT_EQ(identity.BILGISAYARID(), "PC-BAYI");
+    EXPECT_EQ(identity.SIFRE(), "") << "the password does not travel with the identity record";
+    EXPECT_TRUE(login->windowFlags().testFlag(Qt::Window) && !login->windowFlags().testFlag(Qt::Tool))
+        << "an ordinary top-level window with a task-bar entry";
     EXPECT_EQ(connection.param("HostName"), "127.0.0.1"); // public addresses equal: the fallback
     EXPECT_FALSE(connection.sessionToken().empty());
     EXPECT_EQ(login->Button1->text(), QStringLiteral("Giriş!"));

@@ -84,6 +84,21 @@ TEST(WireForm, UnknownFieldsAreSkippedAndOrderIsFree)
     EXPECT_EQ(r->Goruldu(), 6);
 }
 
+TEST(WireForm, AFieldTheSenderLacksKeepsItsDefault)
+{
+    TTusSonuclari defaults;
+    const auto r = fromJson<TTusSonuclari>(
+        R"({"type":"baglantiu.TTusSonuclari","fields":{"FAlindi":1,"FOnaylandi":2,"FSevkEdildi":4}})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Alindi(), 1);
+    EXPECT_EQ(r->SevkEdildi(), 4);
+    EXPECT_EQ(r->Goruldu(), defaults.Goruldu());
+    EXPECT_EQ(r->Hazirlandi(), defaults.Hazirlandi());
+    const auto none = fromJson<TSonucBilgisi>(R"({"type":"baglantiu.TSonucBilgisi","fields":{}})");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(*none, TSonucBilgisi{}) << "every field at its default";
+}
+
 TEST(WireForm, TextsAreEscapedAndUnicodeSurvives)
 {
     TSiparisDipAyrinti r;
@@ -145,7 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"MissingType", identityWith("\"type\":\"baglantiu.TSonucBilgisi\",", ""), "missing member \"type\""},
         MalformedCase{"MissingFields", R"({"type":"baglantiu.TSonucBilgisi"})", "missing member \"fields\""},
         MalformedCase{"ExtraEnvelopeMember", identityWith("{\"type\"", "{\"id\":1,\"type\""), "unexpected member \"id\""},
-        MalformedCase{"MissingField", identityWith("\"FSirano\":0,", ""), "missing member \"FSirano\""},
         MalformedCase{"DuplicateField", identityWith("\"FSirano\":0,", "\"FSirano\":0,\"FSirano\":1,"), "FSirano: field appears twice"},
         MalformedCase{"TextAsNumber", identityWith("\"FADI\":\"\"", "\"FADI\":5"), "FADI: expected a text"},
         MalformedCase{"NullText", identityWith("\"FADI\":\"\"", "\"FADI\":null"), "FADI: expected a text"},
