@@ -2,10 +2,12 @@
 #include "records/TSonucBilgisi.h"
 #include "remote/Connection.h"
 #include "remote/ConnectionCheck.h"
+#include "remote/RemoteError.h"
 #include "remote/TServerMethods1Client.h"
 
 #include <exception>
 #include <memory>
+#include <string>
 
 // The ways screens wrap remote calls, so that none repeats the check / proxy / release steps; the
 // screens' reported variant is in ui/main/ReportedCalls.h.
@@ -28,9 +30,10 @@ struct CloseOnExit {
 
 // Calls whose failure the caller handles itself (background loads, marks, the sign-off): on `own`, a
 // connection the caller made for this (a clone of the main one, made on the user-interface thread for a
-// worker), checked with `messageFlag`, closed after. Any failure, of the check or the call, is false.
+// worker), checked with `messageFlag`, closed after. Any failure, of the check or the call, is false;
+// when the server refused the call with an error answer, its text goes to `refusal` if one is given.
 template <class Use>
-bool callQuietly(Connection& own, int messageFlag, Use&& use)
+bool callQuietly(Connection& own, int messageFlag, Use&& use, std::string* refusal = nullptr)
 {
     if (!BaglantiKontrol(own, messageFlag))
         return false;
@@ -39,6 +42,10 @@ bool callQuietly(Connection& own, int messageFlag, Use&& use)
         TServerMethods1Client proxy(own);
         use(proxy);
         return true;
+    } catch (const RemoteError& e) {
+        if (refusal)
+            *refusal = e.what();
+        return false;
     } catch (const std::exception&) {
         return false;
     }

@@ -273,6 +273,20 @@ TEST_F(StockTest, ASearchFillsTheListAndCountsItsRowsOnTheTab)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST_F(StockTest, TheSearchBoxTakesWhatTheServerAcceptsAndARefusalSaysWhy)
+{
+    std::unique_ptr<TForm1> form = open("BAYI");
+    form->araedit->setText(QString(150, QLatin1Char('A')));
+    EXPECT_EQ(form->araedit->text().size(), 100) << "the server's limit of the search text";
+
+    form->sbilgi.setCARINO(ids.a3); // an account this dealer may not work for: the server refuses
+    search(*form, QStringLiteral("ZLV"));
+    const auto shown = messages.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Bu cari hesap için yetkiniz yok: %1").arg(ids.a3));
+    EXPECT_EQ(shown[0].kind, mtError);
+}
+
 TEST_F(StockTest, WithTheServerGoneASearchEmptiesTheListAndResetsTheCaption)
 {
     std::unique_ptr<TForm1> form = open("BAYI");

@@ -1,6 +1,7 @@
 #include "ui/main/StockScreen.h"
 
 #include "remote/CallVariants.h"
+#include "remote/Operations.h"
 #include "ui/main/AramaHarfi.h"
 #include "ui/main/BasketModel.h"
 #include "ui/main/ItemEntry.h"
@@ -30,6 +31,12 @@ namespace {
 
 const QString Title = QStringLiteral("Stok Listesi");
 
+// The longest search text the server accepts, from the shared operation table.
+int maxSearchCharacters()
+{
+    return static_cast<int>(findOperation("StokAraPelto")->args.at(0).maxChars);
+}
+
 constexpr int WideRowHeight = 60;
 constexpr int NarrowRowHeight = 100;
 
@@ -57,6 +64,7 @@ StockScreen::StockScreen(ClientSession& session, BasketModel& basket, LocalTable
     font.setPixelSize(20);
     araedit->setFont(font);
     araedit->setValidator(new UpperCaseValidator(araedit));
+    araedit->setMaxLength(maxSearchCharacters());
     araedit->installEventFilter(this);
     connect(bar_.SpeedButton2, &QToolButton::clicked, this, &StockScreen::SpeedButton2Click);
     connect(bar_.SpeedButton1, &QToolButton::clicked, this, &StockScreen::SpeedButton1Click);
@@ -157,24 +165,28 @@ void StockScreen::Ara()
     std::shared_ptr<Connection> clone = session_.bagc.Clone();
     auto identity = std::make_shared<const TSonucBilgisi>(session_.sbilgi);
     auto rows = std::make_shared<LocalTable>();
+    auto refusal = std::make_shared<std::string>();
     const std::string kod = text.toStdString();
     search_.start(
-        this, [clone, identity, rows, kod] { return StokListesiGetir(*clone, *identity, kod, *rows); },
-        [this, rows](bool hata) { finishSearch(hata, std::move(*rows)); });
+        this, [clone, identity, rows, refusal, kod] { return StokListesiGetir(*clone, *identity, kod, *rows, *refusal); },
+        [this, rows, refusal](bool hata) { finishSearch(hata, std::move(*rows), *refusal); });
 }
 
 bool StockScreen::StokListesiGetir(Connection& own, const TSonucBilgisi& bilgi, const std::string& kod,
-                                   LocalTable& into)
+                                   LocalTable& into, std::string& refusal)
 {
-    return !callQuietly(own, 0, [&](TServerMethods1Client& proxy) {
+    return !callQuietly(
+        own, 0,
+        [&](TServerMethods1Client& proxy) {
         LocalTable& answer = proxy.StokAraPelto(kod, copyOf(bilgi));
         checkStockAnswer(answer);
         into = std::move(answer);
         SayiBicimle(into);
-    });
+        },
+        &refusal);
 }
 
-void StockScreen::finishSearch(bool hata, LocalTable rows)
+void StockScreen::finishSearch(bool hata, LocalTable rows, const std::string& refusal)
 {
     if (hata) {
         stok_.emptyRows();
@@ -188,8 +200,10 @@ void StockScreen::finishSearch(bool hata, LocalTable rows)
     bar_.araedit->selectAll();
     bar_.araedit->setFocus();
     bar_.gifstokara->stop();
+    // The server's own reason when it refused the search; the connection message for anything else.
     if (hata)
-        MesajGoster(QString::fromUtf8(ConnectionFailedText), mtError, mbOKOnly, mbOK);
+        MesajGoster(refusal.empty() ? QString::fromUtf8(ConnectionFailedText) : QString::fromStdString(refusal),
+                    mtError, mbOKOnly, mbOK);
     StokIzgarasiniDuzenle();
 }
 

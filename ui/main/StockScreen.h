@@ -64,9 +64,9 @@ public:
     void s3Click();
 
     // The search's load, run on a worker with its own clone `own`: the rows found for `kod` into `into`;
-    // true on failure.
+    // true on failure, with the server's reason in `refusal` when it refused the search.
     static bool StokListesiGetir(Connection& own, const TSonucBilgisi& bilgi, const std::string& kod,
-                                 LocalTable& into);
+                                 LocalTable& into, std::string& refusal);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,7 +74,7 @@ protected:
 private:
     void buildGrid();
     void Ara();
-    void finishSearch(bool hata, LocalTable rows);
+    void finishSearch(bool hata, LocalTable rows, const std::string& refusal);
     void showTable();
 
     ClientSession& session_;
