@@ -189,8 +189,12 @@ QString Tdosyaindir::HedefYol()
 bool Tdosyaindir::event(QEvent* e)
 {
     const bool handled = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate)
+    // Once per opening: closing an error box activates the window again, which must not start the
+    // download anew (and again after the next error).
+    if (e->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
         GuncellemeIndir();
+    }
     return handled;
 }
 

@@ -64,6 +64,7 @@ private:
 
     int version_;
     bool downloading_ = false;
+    bool activated_ = false;
 };
 
 } // namespace zelvan

@@ -500,7 +500,7 @@ TEST_F(UpdateWindow, AConnectionThatCannotBeOpenedGetsAnErrorBox)
     expectNothingSaved();
 }
 
-TEST_F(UpdateWindow, EveryActivationDownloadsAgainButNeverWhileADownloadRuns)
+TEST_F(UpdateWindow, TheFirstActivationDownloadsOnceAndNeverWhileADownloadRuns)
 {
     publish(16, "MZ" + sampleBytes(3000, 5), server::admin::generateKeyPair().secretKey);
     alterDownloads(nullptr);
@@ -521,7 +521,7 @@ TEST_F(UpdateWindow, EveryActivationDownloadsAgainButNeverWhileADownloadRuns)
     EXPECT_EQ(handler->downloads, 1);
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    EXPECT_EQ(handler->downloads, 2);
+    EXPECT_EQ(handler->downloads, 1) << "activated again (an error box closed): no second download";
     EXPECT_TRUE(launches.empty());
 }
 

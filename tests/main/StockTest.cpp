@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
 #include <random>
 
 namespace zelvan::testing {
@@ -604,6 +605,38 @@ TEST_F(StockTest, AQuantityOutsideTheRangeIsRefusedAndCancellingSendsNothing)
     EXPECT_EQ(shown[0].text, QStringLiteral("Miktar 1 ile 10000 arasında olmalıdır !"));
     EXPECT_EQ(shown[0].kind, mtWarning);
     EXPECT_EQ(basketOf(ids.a1).rowCount(), 0u);
+}
+
+TEST(AmountReading, TheDecimalSeparatorAndGroupsOnlyWhereTheyFit)
+{
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        const QLocale& locale;
+        const char* typed;
+        std::optional<double> read;
+    } cases[] = {
+        {turkish, "1,5", 1.5},          {turkish, "1.5", 1.5},         {turkish, "1.000,50", 1000.5},
+        {turkish, "1.00", 1.0},         {turkish, "1.000", 1000.0},    {turkish, "12.345.678,9", 12345678.9},
+        {turkish, "1.2.3", std::nullopt}, {turkish, "1.00,5", std::nullopt}, {turkish, "", std::nullopt},
+        {turkish, "0,125", 0.13},       {english, "1.5", 1.5},         {english, "1,000.50", 1000.5},
+        {english, "1,5", 1.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readAmount(QString::fromUtf8(c.typed), c.locale), c.read) << c.typed;
+}
+
+TEST(ItemEntryDialog, ShowingItAgainKeepsTheTotalWorkedOut)
+{
+    Tstokayarinti dialog(nullptr);
+    dialog.kdvlifiyat = 10;
+    dialog.adet->setValue(2);
+    dialog.show();
+    EXPECT_EQ(dialog.geneltutar->value(), 20.0);
+    dialog.geneltutar->setValue(17.5); // as a recomputation after a changed discount leaves it
+    dialog.hide();                     // minimised and restored
+    dialog.show();
+    EXPECT_EQ(dialog.geneltutar->value(), 17.5);
 }
 
 TEST_F(StockTest, WithNoRowTheListOpensNoDialog)

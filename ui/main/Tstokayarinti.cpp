@@ -203,7 +203,11 @@ void Tstokayarinti::done(int result)
 void Tstokayarinti::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    TutarIlkHesap();
+    // Once per opening: showing the dialog again (restored from the task bar) keeps what was worked out.
+    if (!totalStarted_) {
+        totalStarted_ = true;
+        TutarIlkHesap();
+    }
     if (isActiveWindow())
         FormActivate();
 }

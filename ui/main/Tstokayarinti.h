@@ -89,6 +89,7 @@ private:
     QPixmap picture_;
     std::shared_ptr<std::atomic<bool>> pictureCancelled_;
     bool pictureStarted_ = false;
+    bool totalStarted_ = false;
     bool pictureDone_ = false;
 };
 
