@@ -36,11 +36,17 @@ bool isBlank(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
 }
 
-// The fields turn every typed letter into upper case, as the names and passwords are kept.
-void upperCaseAsTyped(QLineEdit* edit)
+enum class DottedI { Keep, Fold };
+
+// The fields turn every typed letter into upper case, as the names and passwords are kept. The name
+// field also folds the dotted capital İ (Caps Lock on a Turkish keyboard) into I, as names are kept and
+// as the search box does; a password keeps every character as typed.
+void upperCaseAsTyped(QLineEdit* edit, DottedI dottedI)
 {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString upper = text.toUpper();
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, dottedI](const QString& text) {
+        QString upper = text.toUpper();
+        if (dottedI == DottedI::Fold)
+            upper.replace(QChar(0x0130), QLatin1Char('I'));
         if (upper != text) {
             const int cursor = edit->cursorPosition();
             edit->setText(upper);
@@ -80,8 +86,8 @@ Tgirisform::Tgirisform(QWidget* owner, Connection& bagim_, TSonucBilgisi& Bilgim
     sifre->setObjectName(QStringLiteral("sifre"));
     sifre->setEchoMode(QLineEdit::Password);
     sifre->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    upperCaseAsTyped(adi);
-    upperCaseAsTyped(sifre);
+    upperCaseAsTyped(adi, DottedI::Fold);
+    upperCaseAsTyped(sifre, DottedI::Keep);
     benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);
     benihatirla->setChecked(true);
     Button1 = new QPushButton(QStringLiteral("Giriş"), this);

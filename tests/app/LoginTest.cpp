@@ -117,6 +117,22 @@ TEST_F(LoginTest, ADealerWithTheRightNameAndPasswordIsLetIn)
     EXPECT_EQ(proxy.SepetVer(identity.CARINO()).columnCount() > 0, true);
 }
 
+TEST_F(LoginTest, ADottedCapitalIInTheNameIsTheNamesI)
+{
+    open();
+    login->adi->clear();
+    login->sifre->clear();
+    QTest::keyClicks(login->adi, QStringLiteral("BAY"));
+    // Caps Lock on a Turkish keyboard: the key of i types İ (a key no ASCII mapping knows).
+    QTest::sendKeyEvent(QTest::Click, login->adi, Qt::Key_unknown, QString(QChar(0x0130)), Qt::NoModifier);
+    QTest::keyClicks(login->sifre, QStringLiteral("bayi123"));
+    QTest::keyClick(login->sifre, Qt::Key_Return);
+    ASSERT_TRUE(attemptEnded());
+    EXPECT_EQ(login->adi->text(), QStringLiteral("BAYI"));
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(identity.ADI(), "BAYI");
+}
+
 TEST_F(LoginTest, TheNextStartShowsTheRememberedNameAndPassword)
 {
     AyarYaz(QStringLiteral("BAYI"), QStringLiteral("BAYI123"), true);
