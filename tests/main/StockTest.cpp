@@ -447,6 +447,27 @@ TEST_F(StockTest, DoubleClickingAPartNotInTheBasketAddsALineFromTheStockRow)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST_F(StockTest, EnterOnARowOpensTheDialogAsADoubleClickDoes)
+{
+    std::unique_ptr<TForm1> form = open("BAYI");
+    search(*form, QStringLiteral("ZLV"));
+    QTableView* view = grid(*form).view();
+    const int shown = static_cast<int>(shownRow(*form, "ZLV-100001"));
+    const bool seen = inDialog(
+        *form,
+        [&] {
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(shown, 1));
+            QTest::keyClick(view, Qt::Key_Return);
+        },
+        [&](Tstokayarinti& d) {
+            EXPECT_EQ(d.barkod->text(), QStringLiteral("ZLV-100001"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Sepete Ekle"));
+            d.ParcaliTus2Click();
+        });
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(StockTest, DoubleClickingAPartInTheBasketChangesThatLine)
 {
     putIntoBasket("BAYI", ids.a1, ids.fren, 2, 0, 0);
@@ -454,6 +475,8 @@ TEST_F(StockTest, DoubleClickingAPartInTheBasketChangesThatLine)
     search(*form, QStringLiteral("ZLV"));
     const bool seen = inDialogOf(*form, "ZLV-100001", [&](Tstokayarinti& d) {
         EXPECT_EQ(d.barkod->text(), QStringLiteral("ZLV-100001"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Sepet Satırı Değiştir"));
+        EXPECT_EQ(d.ParcaliTus1->text(), QStringLiteral("Güncelle"));
         EXPECT_EQ(d.adet->value(), 2);
         EXPECT_EQ(d.indirimoran->text(), QStringLiteral("İndirim:"));
         EXPECT_EQ(d.indoran->text(), QStringLiteral("10,00"));

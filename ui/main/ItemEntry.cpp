@@ -10,6 +10,7 @@
 #include "workstation/NumberFormat.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <array>
@@ -170,6 +171,9 @@ bool SatirDuzenle(BasketModel& basket, QWidget* owner, std::int32_t sirano)
     const double vatPrice = withVat(row.number("NETBIRIMFIYAT"), vatRate);
 
     Tstokayarinti dialog(owner);
+    // Changing a line says so: the adding dialog's title and button would promise a new line.
+    dialog.setWindowTitle(QStringLiteral("Sepet Satırı Değiştir"));
+    dialog.ParcaliTus1->setText(QStringLiteral("Güncelle"));
     prepare(dialog, basket.session(), row.whole("STOKNO"));
     fillPart(dialog, row, "STOKADI");
     dialog.kdvoran = vatRate;

@@ -98,6 +98,8 @@ void StockScreen::buildGrid()
     connect(s3, &QAction::triggered, this, &StockScreen::s3Click);
     cxGrid1->setContextMenu(popstok);
     connect(cxGrid1, &DataGrid::rowDoubleClicked, this, [this](std::size_t) { S2Click(); });
+    // Keyboard-first: Enter on a row does what a double-click does.
+    connect(cxGrid1, &DataGrid::rowEntered, this, [this](std::size_t) { S2Click(); });
 }
 
 void StockScreen::adaptToUserType()

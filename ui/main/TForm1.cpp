@@ -155,7 +155,8 @@ void TForm1::buildHeader(QWidget* parent)
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setIcon(menuIcon());
     Button3->setIconSize(QSize(48, 48));
-    Button3->setPopupMode(QToolButton::MenuButtonPopup);
+    // The whole button opens the menu, not only the arrow strip beside it.
+    Button3->setPopupMode(QToolButton::InstantPopup);
     Button3->setMenu(Genelmenu);
 
     row->addWidget(Image1);

@@ -236,6 +236,10 @@ DataGrid::DataGrid(std::vector<GridColumn> columns, QWidget* parent)
                                     impl->keys[static_cast<std::size_t>(index.column())]);
     };
     d->view->search = [impl](const QString& prefix) { return impl->q->searchFocusedColumn(prefix); };
+    d->view->enter = [impl] {
+        if (const std::size_t row = impl->proxy->tableRow(impl->view->currentIndex().row()); row != LocalTable::NoRow)
+            emit impl->q->rowEntered(row);
+    };
 
     connect(d->header, &QHeaderView::sectionClicked, this, [impl](int logical) { impl->sortBy(logical); });
     connect(d->header, &QWidget::customContextMenuRequested, this,

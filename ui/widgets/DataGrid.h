@@ -133,6 +133,8 @@ public:
 
 signals:
     void rowDoubleClicked(std::size_t tableRow);
+    // Enter or Return on a row.
+    void rowEntered(std::size_t tableRow);
     void buttonClicked(std::size_t tableRow, const std::string& columnKey);
     void focusedRowChanged(std::size_t tableRow);
 

@@ -13,6 +13,13 @@ constexpr qint64 SearchPauseMs = 1000;
 
 void GridView::keyPressEvent(QKeyEvent* event)
 {
+    const bool enterKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enterKey && event->modifiers() == Qt::NoModifier && enter && currentIndex().isValid()) {
+        searchPrefix_.clear();
+        enter();
+        event->accept();
+        return;
+    }
     if (typed(*event)) {
         event->accept();
         return;

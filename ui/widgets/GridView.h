@@ -15,6 +15,8 @@ public:
 
     // Moves the focus to the next row matching `prefix`; false when none matches.
     std::function<bool(const QString& prefix)> search;
+    // Enter or Return on the focused row.
+    std::function<void()> enter;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
