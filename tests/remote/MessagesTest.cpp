@@ -71,6 +71,22 @@ TEST(CallTest, ExactText)
               R"({"id":1,"command":"TServerMethods1.EchoString","params":[{"kind":"wstring","value":"Merhaba"}]})");
 }
 
+TEST(CallTest, FreeJsonNestsDownToLevel64CountedFromTheValue)
+{
+    const auto call = [](int brackets) {
+        return R"({"id":1,"command":"TServerMethods1.X","params":[{"kind":"jsonarray","value":)"
+               + std::string(static_cast<std::size_t>(brackets), '[') + "1"
+               + std::string(static_cast<std::size_t>(brackets), ']') + "}]}";
+    };
+    EXPECT_NO_THROW(decodeCall(call(64))) << "the number at level 64";
+    EXPECT_THROW(decodeCall(call(65)), DecodeError) << "the number at level 65";
+}
+
+TEST(CallTest, ACommandOfAnotherServiceIsWellFormed)
+{
+    EXPECT_EQ(decodeCall(R"({"id":1,"command":"Other.X","params":[]})").command, "Other.X");
+}
+
 TEST(AnswerTest, OutParametersAndEachResultKind)
 {
     LocalTable table;
