@@ -71,7 +71,7 @@ TEST_F(LoginTest, EnterInAnEmptyFieldWarnsWithTheStandardBoxAndKeepsTheFields)
     QTest::keyClick(login->adi, Qt::Key_Return);
     QTest::keyClicks(login->adi, QStringLiteral("bayi"));
     QTest::keyClick(login->adi, Qt::Key_Return);
-    EXPECT_TRUE(login->sifre->hasFocus() || QApplication::focusWidget() == nullptr);
+    EXPECT_EQ(login->focusWidget(), login->sifre) << "Enter in a filled name field moves on to the password";
     login->sifre->setText(QStringLiteral("   "));
     QTest::keyClick(login->sifre, Qt::Key_Return);
 

@@ -78,7 +78,7 @@ TEST(BasketTotals, KeepsTheVatAsTheDifferenceOfTheRoundedGross)
 {
     // 18 % of 0,05 is 0,009: the gross rounds to 0,06, so the VAT is 0,01.
     const SepetToplamlari t = sepetToplamlari(basketOf({{1, 0.05, 0}}));
-    EXPECT_DOUBLE_EQ(t.vergi, IkiHaneYuvarla(0.05 * 1.18) - 0.05);
+    EXPECT_DOUBLE_EQ(t.vergi, 0.01);
     EXPECT_DOUBLE_EQ(t.genelToplam, 0.06);
 }
 

@@ -409,7 +409,10 @@ TEST_F(BasketOperations, MarksChangeOnlyThroughSepetSecimGuncelle)
         SCOPED_TRACE(bad);
         expectError([&] { bayi->SepetSecimGuncelle(line, bad); }, "EInvalidArguments", "Geçersiz değer: secim");
     }
-    EXPECT_NO_THROW(bayi->SepetSecimGuncelle(line + 1000, 1)) << "a line that no longer exists is no error";
+    bayi->SepetSecimGuncelle(line + 1000, 1); // a line that no longer exists is no error
+    const LocalTable after = basket(bayi, ids.a1);
+    ASSERT_EQ(after.rowCount(), 1u) << "and changes nothing";
+    EXPECT_EQ(number(after, 0, "SEC"), 0.0);
 }
 
 TEST_F(BasketOperations, DeletedLinesAreLogged)
