@@ -47,6 +47,16 @@ public:
     }
 };
 
+// Processes events until `done` holds or `ms` milliseconds have passed.
+bool processUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
 server::Reply value(WireValue v)
 {
     server::Reply r;
@@ -88,11 +98,7 @@ protected:
         session->sbilgi.setADI("BAYI");
         auto form = std::make_unique<TForm1>(std::move(session));
         form->show();
-        QElapsedTimer waited;
-        waited.start();
-        while (form->startupLoadsRunning() && waited.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_FALSE(form->startupLoadsRunning());
+        EXPECT_TRUE(processUntil([&] { return !form->startupLoadsRunning(); }, 20000));
         return form;
     }
 
@@ -164,11 +170,7 @@ TEST(UserInterfaceSafetyNet, AnExceptionOfAQueuedStepIsShownAndTheProgramGoesOn)
     bool after = false;
     QTimer::singleShot(0, qApp, [] { throw std::logic_error("a column of another type"); });
     QTimer::singleShot(0, qApp, [&] { after = true; });
-    QElapsedTimer waited;
-    waited.start();
-    while (!after && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(after);
+    EXPECT_TRUE(processUntil([&] { return after; }, 5000));
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, QString::fromUtf8(UnexpectedErrorText));
     EXPECT_EQ(messages.messages()[0].kind, mtError);

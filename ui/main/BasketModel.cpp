@@ -2,6 +2,7 @@
 
 #include "ui/main/BasketColumns.h"
 #include "ui/main/ReportedCalls.h"
+#include "ui/widgets/GridColumns.h"
 #include "workstation/NumberFormat.h"
 
 namespace zelvan {
@@ -40,8 +41,7 @@ void BasketModel::mark(std::size_t row, std::int32_t secim)
     sepet.edit();
     sepet.setFieldValue("SEC", std::int64_t{secim});
     sepet.post();
-    SecimGonder(static_cast<std::int32_t>(sepet.integer(row, static_cast<std::size_t>(sepet.columnIndex("SIRANO")))),
-                secim);
+    SecimGonder(RowValues(sepet, row).whole("SIRANO"), secim);
 }
 
 SepetToplamlari BasketModel::totals() const

@@ -7,6 +7,7 @@
 #include "ui/main/OrderForm.h"
 #include "ui/main/ReportedCalls.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/GridColumns.h"
 #include "workstation/MessageDialog.h"
 #include "workstation/NumberFormat.h"
 
@@ -22,11 +23,6 @@
 namespace zelvan {
 
 namespace {
-
-std::size_t column(const LocalTable& table, std::string_view name)
-{
-    return static_cast<std::size_t>(table.columnIndex(name));
-}
 
 // The totals, label beside value; the values show their design captions until the first computation.
 struct TotalRow {
@@ -242,9 +238,9 @@ std::optional<std::int32_t> BasketScreen::focusedLine()
     const std::size_t row = cxGrid2->focusedTableRow();
     if (row == LocalTable::NoRow || row >= sepet.rowCount())
         return std::nullopt;
-    const std::int64_t sirano = sepet.integer(row, column(sepet, "SIRANO"));
-    sepet.locate("SIRANO", sirano);
-    return static_cast<std::int32_t>(sirano);
+    const std::int32_t sirano = RowValues(sepet, row).whole("SIRANO");
+    sepet.locate("SIRANO", CellValue{std::int64_t{sirano}});
+    return sirano;
 }
 
 void BasketScreen::Deitir1Click()
@@ -257,7 +253,7 @@ void BasketScreen::Deitir1Click()
         return;
     }
     const std::size_t row = basket_.sepet.recNo();
-    basket_.mark(row, basket_.sepet.integer(row, column(basket_.sepet, "SEC")) == 0 ? 1 : 0);
+    basket_.mark(row, RowValues(basket_.sepet, row).whole("SEC") == 0 ? 1 : 0);
     cxGrid2->refresh();
     SepetToplamHesapla();
 }
@@ -269,8 +265,8 @@ void BasketScreen::SatrSil1Click()
         return;
     const LocalTable& sepet = basket_.sepet;
     const std::size_t row = sepet.recNo();
-    const std::string note = std::string(sepet.text(row, column(sepet, "BARKOD"))) + "-"
-                             + std::string(sepet.text(row, column(sepet, "STOKADI")));
+    const RowValues line(sepet, row);
+    const std::string note = (line.text("BARKOD") + QLatin1Char('-') + line.text("STOKADI")).toStdString();
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
     const bool deleted = callReported(session_.bagc, [&](TServerMethods1Client& proxy) {
