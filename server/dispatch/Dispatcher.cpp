@@ -88,20 +88,29 @@ constexpr const char* SessionEndedMessage = "Oturum süresi doldu, lütfen yenid
 
 void Dispatcher::tokenLogin(ConnectionState& state, const std::string& token)
 {
+    const std::string now = clock_.localNow();
     std::optional<sessions::Found> found;
     std::optional<Principal> principal;
     {
-        Storage::Lease w = storage_.writer();
-        found = sessions::find(w.db(), token, settings_.sessionIdleHours, clock_.localNow());
+        Storage::Lease r = storage_.reader();
+        found = sessions::find(r.db(), token, settings_.sessionIdleHours, now);
         if (found)
-            principal = sessions::loadPrincipal(w.db(), found->userId);
+            principal = sessions::loadPrincipal(r.db(), found->userId);
     }
     if (!found || !principal)
         throw RemoteError("EAuthentication", SessionEndedMessage);
+    if (found->lastUseStale)
+        markUsed(found->id, now);
     state.principal = std::move(principal);
     state.sessionId = found->id;
     state.workstationId = found->workstationId;
     state.token = token;
+}
+
+void Dispatcher::markUsed(std::int64_t sessionId, const std::string& now)
+{
+    Storage::Lease w = storage_.writer();
+    sessions::touch(w.db(), sessionId, now);
 }
 
 // A connection trusts its handshake only as long as the session lasts: sign-off on another
@@ -114,10 +123,8 @@ void Dispatcher::checkSession(ConnectionState& state)
         Storage::Lease r = storage_.reader();
         standing = sessions::standing(r.db(), state.sessionId, settings_.sessionIdleHours, now);
     }
-    if (standing == sessions::Standing::OpenStale) {
-        Storage::Lease w = storage_.writer();
-        sessions::touch(w.db(), state.sessionId, now);
-    }
+    if (standing == sessions::Standing::OpenStale)
+        markUsed(state.sessionId, now);
     if (standing != sessions::Standing::Ended)
         return;
     state.forgetSession();

@@ -24,6 +24,7 @@ private:
     void passwordLogin(ConnectionState& state, const Credentials& credentials);
     void tokenLogin(ConnectionState& state, const std::string& token);
     void checkSession(ConnectionState& state);
+    void markUsed(std::int64_t sessionId, const std::string& now);
 
     Storage& storage_;
     ServerSettings settings_;

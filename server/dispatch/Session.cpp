@@ -45,30 +45,40 @@ std::int64_t create(sqlite::Database& db, std::int64_t userId, const std::string
     return db.lastInsertId();
 }
 
+namespace {
+
+// A session `o` that is open at ?2 with the idle time ?3, its user active; and whether its last use is
+// older than a minute (marked then, not at every call, so that a busy session costs no write per call).
+constexpr std::string_view OpenSession =
+    " FROM oturum o JOIN kullanici k ON k.id = o.kullanici_id WHERE o.kapandi IS NULL AND o.bitis > ?2 "
+    "AND o.son_kullanim > strftime('%Y-%m-%dT%H:%M:%f', ?2, ?3) AND k.aktif = 1 AND ";
+constexpr std::string_view LastUseStale = "o.son_kullanim < strftime('%Y-%m-%dT%H:%M:%f', ?2, '-60 seconds')";
+
+std::string idleTime(int idleHours)
+{
+    return "-" + std::to_string(idleHours) + " hours";
+}
+
+} // namespace
+
 std::optional<Found> find(sqlite::Database& db, const std::string& token, int idleHours, const std::string& now)
 {
-    sqlite::Statement s(db, "SELECT id, kullanici_id, COALESCE(is_istasyonu_id, 0) FROM oturum "
-                            "WHERE token_hash = ?1 AND kapandi IS NULL AND bitis > ?2 "
-                            "AND son_kullanim > strftime('%Y-%m-%dT%H:%M:%f', ?2, ?3)");
+    sqlite::Statement s(db, "SELECT o.id, o.kullanici_id, COALESCE(o.is_istasyonu_id, 0), " + std::string(LastUseStale)
+                                + std::string(OpenSession) + "o.token_hash = ?1");
     s.bindBlob(1, tokenDigest(token));
     s.bind(2, now);
-    s.bind(3, "-" + std::to_string(idleHours) + " hours");
+    s.bind(3, idleTime(idleHours));
     if (!s.step())
         return std::nullopt;
-    Found f{s.integer(0), s.integer(1), s.integer(2)};
-    touch(db, f.id, now);
-    return f;
+    return Found{s.integer(0), s.integer(1), s.integer(2), s.integer(3) != 0};
 }
 
 Standing standing(sqlite::Database& db, std::int64_t sessionId, int idleHours, const std::string& now)
 {
-    sqlite::Statement s(db, "SELECT o.son_kullanim < strftime('%Y-%m-%dT%H:%M:%f', ?2, '-60 seconds') "
-                            "FROM oturum o JOIN kullanici k ON k.id = o.kullanici_id "
-                            "WHERE o.id = ?1 AND o.kapandi IS NULL AND o.bitis > ?2 "
-                            "AND o.son_kullanim > strftime('%Y-%m-%dT%H:%M:%f', ?2, ?3) AND k.aktif = 1");
+    sqlite::Statement s(db, "SELECT " + std::string(LastUseStale) + std::string(OpenSession) + "o.id = ?1");
     s.bind(1, sessionId);
     s.bind(2, now);
-    s.bind(3, "-" + std::to_string(idleHours) + " hours");
+    s.bind(3, idleTime(idleHours));
     if (!s.step())
         return Standing::Ended;
     return s.integer(0) != 0 ? Standing::OpenStale : Standing::Open;

@@ -57,8 +57,9 @@ struct Found {
     std::int64_t id;
     std::int64_t userId;
     std::int64_t workstationId;
+    bool lastUseStale; // its last use is to be marked now (touch)
 };
-// An open, unexpired session for the token; touches its last use.
+// An open, unexpired session of an active user for the token.
 std::optional<Found> find(sqlite::Database& db, const std::string& token, int idleHours, const std::string& now);
 // Whether a session found at a connection's handshake is still open at one of its later calls.
 enum class Standing {
