@@ -2,7 +2,6 @@
 #include "app/LoginSettings.h"
 #include "app/PasswordStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -199,17 +198,31 @@ TEST(IniFileTest, SaveReplacesTheFileAndRefusesAMissingFolder)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ayar.ini")});
 }
 
-// Where no keychain answers (no session bus or secret service, as on a build machine) every call
-// fails quietly; where one does, a password comes back as written and is removed again.
-TEST(KeychainTest, WorksOrFailsQuietly)
+// Without a Secret Service (no session bus, as on a build machine) every call of the real keychain
+// fails at once and quietly, and the settings remember the name but no password anywhere. The keychain
+// at work is tested in KeychainTest.cpp, on a bus of its own.
+TEST_F(Settings, WithoutASessionBusTheKeychainFailsQuietlyAndKeepsNothing)
 {
-    KeychainPasswordStore keychain(QStringLiteral("zelvanet-test-%1").arg(QCoreApplication::applicationPid()));
+    const QByteArray previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path.toUtf8() + ".no-bus");
+    setPasswordStore(nullptr); // the program's own store
+
+    KeychainPasswordStore keychain;
     const QString user = QStringLiteral("ŞİŞLİ");
-    if (keychain.write(user, QStringLiteral("GİZLİ-1"))) {
-        EXPECT_EQ(keychain.read(user), QStringLiteral("GİZLİ-1"));
-        keychain.remove(user);
-    }
+    EXPECT_FALSE(keychain.write(user, QStringLiteral("GİZLİ-1")));
     EXPECT_EQ(keychain.read(user), std::nullopt);
+    keychain.remove(user);
+
+    AyarYaz(user, QStringLiteral("GİZLİ-1"), true);
+    EXPECT_FALSE(fileBytes().contains("GİZLİ"));
+    const LoginSettings s = AyarOku();
+    EXPECT_EQ(s.isim, user);
+    EXPECT_TRUE(s.sifre.isEmpty());
+
+    if (previousBus.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus);
 }
 
 } // namespace
