@@ -3,6 +3,7 @@
 #include "app/LoginSettings.h"
 #include "app/Tgirisform.h"
 #include "tests/client/ClientFixture.h"
+#include "workstation/ClientSettings.h"
 #include "workstation/Folders.h"
 
 #include <QApplication>
@@ -205,6 +206,54 @@ TEST_F(LoginTest, ASecondAttemptKeepsTheServerAddressOnceFetched)
     EXPECT_EQ(connection.param("HostName"), "127.0.0.2");
     EXPECT_EQ(messages.texts(), (std::vector<QString>{ServerFailed, ServerFailed}));
 }
+
+// Which server the login talks to. The look-up service answers the workstation's public address (here
+// 127.0.0.1, the address the client calls from) and the server's address; when the two are the same the
+// workstation is inside the server's own network and the login takes the build's fallback server
+// instead, whether the looked-up address answers or not. The server listens on 127.0.0.2 only, so a
+// login gets in only through the address the rule chose; nothing listens on 127.0.0.3.
+struct ServerChoice {
+    const char* name;
+    const char* lookedUp; // what /zelvan.txt answers
+    const char* fallback; // the build's fallback server
+    const char* chosen;   // the server the login calls
+    bool in;
+};
+
+class LoginServerChoiceTest : public LoginTest, public ::testing::WithParamInterface<ServerChoice> {
+protected:
+    void configure(server::ServerOptions& options) override { options.address = "127.0.0.2"; }
+    void configureWebStub(server::WebStubOptions& options) override { options.serverAddress = GetParam().lookedUp; }
+};
+
+TEST_P(LoginServerChoiceTest, TakesTheFallbackOnlyForTheWorkstationsOwnPublicAddress)
+{
+    const ServerChoice& c = GetParam();
+    clientSettings().fallbackServer = c.fallback;
+    open();
+    typeAndEnter(QStringLiteral("BAYI"), QStringLiteral("BAYI123"));
+    ASSERT_TRUE(attemptEnded());
+    EXPECT_EQ(SunucuAdresi(), c.lookedUp);
+    EXPECT_EQ(connection.param("HostName"), c.chosen);
+    EXPECT_EQ(login->result() == QDialog::Accepted, c.in);
+    if (c.in) {
+        EXPECT_TRUE(messages.messages().empty());
+        EXPECT_EQ(identity.Disip(), "127.0.0.1");
+        TServerMethods1Client proxy(connection);
+        connection.Open();
+        EXPECT_EQ(proxy.SepetVer(identity.CARINO()).columnCount() > 0, true) << "the session works on that server";
+    } else {
+        EXPECT_EQ(messages.texts(), std::vector<QString>{ServerFailed});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, LoginServerChoiceTest,
+    ::testing::Values(ServerChoice{"ServerAtThePublicAddressMeansTheFallback", "127.0.0.1", "127.0.0.2", "127.0.0.2", true},
+                      ServerChoice{"AnotherAddressIsCalledAsLookedUp", "127.0.0.2", "127.0.0.3", "127.0.0.2", true},
+                      ServerChoice{"AnUnreachableServerIsNoReasonForTheFallback", "127.0.0.3", "127.0.0.2",
+                                   "127.0.0.3", false}),
+    [](const ::testing::TestParamInfo<ServerChoice>& param) { return std::string(param.param.name); });
 
 TEST_F(LoginTest, SalesRepresentativesContinueWithTheirOwnAccount)
 {

@@ -33,6 +33,7 @@ void ClientFixture::SetUp()
     options.address = "127.0.0.1";
     options.port = 0;
     options.serverAddress = "127.0.0.1";
+    configureWebStub(options);
     web_ = std::make_unique<server::WebStub>(options);
     webPort = web_->start();
 

@@ -21,6 +21,10 @@ class ClientFixture : public ServerFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Changes the web stub's options before it starts: /zelvan.txt answers 127.0.0.1, the workstation's
+    // public address (the address the client calls from), so that the login takes the fallback server,
+    // 127.0.0.1 as well, where the server listens.
+    virtual void configureWebStub(server::WebStubOptions&) {}
 
     // The computer ID the workstation reports from now on.
     void setComputerId(const std::string& id);
