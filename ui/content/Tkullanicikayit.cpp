@@ -84,15 +84,18 @@ std::string textOf(const QLineEdit* edit)
     return edit->text().toStdString();
 }
 
-// Remote errors are not the window's to handle: they get the application's error report, and the
-// window stays as it was.
+// Remote errors are not the window's to handle: they get the application's error report (the
+// server's own text for an error answer, the connection message for a broken exchange), and the window
+// stays as it was.
 template <class F>
 void reportingErrors(F&& f)
 {
     try {
         f();
-    } catch (const std::exception& e) {
+    } catch (const RemoteError& e) {
         MesajGoster(QString::fromUtf8(e.what()), mtError, mbOKOnly, mbOK);
+    } catch (const std::exception&) {
+        MesajGoster(QString::fromUtf8(ConnectionFailedText), mtError, mbOKOnly, mbOK);
     }
 }
 
