@@ -216,9 +216,12 @@ void Tdosyaindir::GuncellemeIndir()
                 bilgi->setText(errorText(e));
             }
         });
-    } catch (const std::exception& e) {
+    } catch (const RemoteError& e) {
         // Only the opening gets here: everything after it is reported in the window.
         MesajGoster(QString::fromUtf8(e.what()), mtError, mbOKOnly, mbOK);
+        return;
+    } catch (const std::exception&) {
+        MesajGoster(QString::fromUtf8(ConnectionFailedText), mtError, mbOKOnly, mbOK);
         return;
     }
     if (saved)

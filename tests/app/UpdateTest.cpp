@@ -1,5 +1,6 @@
 #include "app/SetupPackage.h"
 #include "app/Tdosyaindir.h"
+#include "remote/ConnectionCheck.h"
 #include "server/admin/AdminVersions.h"
 #include "server/auth/FileSignature.h"
 #include "server/net/Server.h"
@@ -495,7 +496,7 @@ TEST_F(UpdateWindow, AConnectionThatCannotBeOpenedGetsAnErrorBox)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, mtError);
     EXPECT_EQ(shown[0].buttons, mbOKOnly);
-    EXPECT_NE(shown[0].text, QString());
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(ConnectionFailedText));
     EXPECT_EQ(w->bilgi->text(), QString());
     expectNothingSaved();
 }
