@@ -29,9 +29,11 @@ std::unique_ptr<ClientSession> newSession()
     return session;
 }
 
-void runLoginWindow(ClientSession& session)
+void runLoginWindow(ClientSession& session, const QString& name)
 {
     Tgirisform login(nullptr, session.bagc, session.sbilgi);
+    if (!name.isEmpty())
+        login.keepName(name);
     if (login.exec() != QDialog::Accepted)
         ProgramiSonlandir();
     if (QString::fromStdString(session.sbilgi.Disip()).trimmed().isEmpty())

@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/main/ClientSession.h"
 
+#include <QString>
+
 #include <memory>
 
 // The program's way to the main window: a session for this workstation and the server's address, then
@@ -12,7 +14,8 @@ namespace zelvan {
 std::unique_ptr<ClientSession> newSession();
 
 // Shows the login window; ends the process unless the user got in (with the outside address the
-// login found), so that the caller continues only with a logged-in session.
-void runLoginWindow(ClientSession& session);
+// login found), so that the caller continues only with a logged-in session. With `name`, only that
+// user may log in (a new login for an ended session).
+void runLoginWindow(ClientSession& session, const QString& name = {});
 
 } // namespace zelvan

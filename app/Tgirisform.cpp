@@ -169,6 +169,16 @@ void Tgirisform::AyarOku()
     }
 }
 
+void Tgirisform::keepName(const QString& name)
+{
+    if (adi->text() != name)
+        sifre->clear();
+    adi->setText(name);
+    adi->setReadOnly(true);
+    sifre->selectAll();
+    sifre->setFocus();
+}
+
 void Tgirisform::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);

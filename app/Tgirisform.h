@@ -27,6 +27,9 @@ public:
     ~Tgirisform() override;
 
     void Button1Click();
+    // Only `name` may log in: the name field shows it and cannot be changed (a new login for a session
+    // the server ended). A remembered password is kept only when it is this name's.
+    void keepName(const QString& name);
 
     QLineEdit* adi = nullptr;
     QLineEdit* sifre = nullptr;

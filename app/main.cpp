@@ -1,4 +1,5 @@
 #include "app/LoginGate.h"
+#include "app/SessionRenewal.h"
 #include "ui/main/Style.h"
 #include "ui/main/TForm1.h"
 #include "ui/widgets/ClientApplication.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     std::unique_ptr<zelvan::ClientSession> session = zelvan::newSession();
     zelvan::runLoginWindow(*session);
     zelvan::TForm1 window(std::move(session));
+    const zelvan::SessionRenewal renewal(window.session());
     window.showMaximized();
     window.araedit->setFocus();
     QApplication::exec();

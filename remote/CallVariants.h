@@ -28,23 +28,33 @@ struct CloseOnExit {
 };
 } // namespace detail
 
+// Why a quiet call failed, for callers that say more than the connection message.
+struct CallFailure {
+    std::string refusal;       // the server's text when it refused the call with an error answer
+    bool sessionEnded = false; // the session is over: the new login tells the user, the caller says nothing
+};
+
 // Calls whose failure the caller handles itself (background loads, marks, the sign-off): on `own`, a
 // connection the caller made for this (a clone of the main one, made on the user-interface thread for a
-// worker), checked with `messageFlag`, closed after. Any failure, of the check or the call, is false;
-// when the server refused the call with an error answer, its text goes to `refusal` if one is given.
+// worker), checked with `messageFlag`, closed after. Any failure, of the check or the call, is false,
+// described in `failure` when one is given.
 template <class Use>
-bool callQuietly(Connection& own, int messageFlag, Use&& use, std::string* refusal = nullptr)
+bool callQuietly(Connection& own, int messageFlag, Use&& use, CallFailure* failure = nullptr)
 {
-    if (!BaglantiKontrol(own, messageFlag))
-        return false;
-    detail::CloseOnExit closer{own};
     try {
+        if (!BaglantiKontrol(own, messageFlag))
+            return false;
+        detail::CloseOnExit closer{own};
         TServerMethods1Client proxy(own);
         use(proxy);
         return true;
+    } catch (const SessionEndedError&) {
+        if (failure)
+            failure->sessionEnded = true;
+        return false;
     } catch (const RemoteError& e) {
-        if (refusal)
-            *refusal = e.what();
+        if (failure)
+            failure->refusal = e.what();
         return false;
     } catch (const std::exception&) {
         return false;
@@ -52,7 +62,7 @@ bool callQuietly(Connection& own, int messageFlag, Use&& use, std::string* refus
 }
 
 // Calls on the user-interface thread: on `connection` itself, checked with the message on. Returns
-// false when the check failed; errors of the call reach the caller. The connection is closed after.
+// false when the check failed; errors of the call, and a refused session, reach the caller. The connection is closed after.
 template <class Use>
 bool callChecked(Connection& connection, Use&& use)
 {

@@ -2,6 +2,7 @@
 
 #include "records/DecodeError.h"
 #include "remote/RemoteError.h"
+#include "remote/SessionEnd.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +13,20 @@ namespace {
 
 constexpr std::string_view ClientName = "zelvan-b2b 15";
 
+bool refusesSession(const ErrorReply& e)
+{
+    return e.className == SessionRefusedClass;
+}
+
 } // namespace
+
+void Connection::sessionRefused(const ErrorReply& e)
+{
+    const std::string token = token_;
+    Close();
+    reportSessionEnded(token, e.message);
+    throw SessionEndedError(e.className, e.message);
+}
 
 Connection::Connection()
     : params_{{"ConnectionName", "DataSnapCONNECTION"},
@@ -115,6 +129,9 @@ void Connection::Open()
         Frame answer = readFrame();
         if (answer.kind == FrameKind::Error) {
             const ErrorReply e = decodeError(answer.payload);
+            // Refused credentials are the login's business; a refused token means the session is over.
+            if (!token_.empty() && refusesSession(e))
+                sessionRefused(e);
             throw RemoteError(e.className, e.message);
         }
         if (answer.kind != FrameKind::Welcome)
@@ -194,6 +211,8 @@ Answer Connection::call(std::string_view command, std::vector<WireValue> params)
             const ErrorReply e = decodeError(frame.payload);
             if (e.id != request.id)
                 throw ConnectionError("error answer for another call");
+            if (refusesSession(e))
+                sessionRefused(e);
             throw RemoteError(e.className, e.message);
         }
         if (frame.kind != FrameKind::Result)
@@ -203,6 +222,8 @@ Answer Connection::call(std::string_view command, std::vector<WireValue> params)
             throw ConnectionError("answer for another call");
         streamOpen_ = std::holds_alternative<StreamInfo>(answer.result);
         return answer;
+    } catch (const SessionEndedError&) {
+        throw; // already closed
     } catch (const RemoteError&) {
         throw; // the connection stays usable after an error answer
     } catch (...) {

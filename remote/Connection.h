@@ -41,15 +41,16 @@ public:
     void setSessionToken(std::string token);
     bool hasCredentials() const noexcept { return !token_.empty() || !user_.empty(); }
 
-    // Connects and performs the handshake; throws ConnectionError or RemoteError (refused credentials).
+    // Connects and performs the handshake; throws ConnectionError, SessionEndedError (a refused token)
+    // or RemoteError (refused credentials).
     void Open();
     void Close() noexcept;
     bool Connected() const noexcept;
 
     // One remote call: sends the command with its input parameters and returns the answer. An answer
     // with a stream result leaves the stream's frames to be read through streamFrames().
-    // Throws RemoteError for an error answer, ConnectionError or DecodeError for a broken exchange
-    // (after which the connection is closed).
+    // Throws RemoteError for an error answer (SessionEndedError when the session is over),
+    // ConnectionError or DecodeError for a broken exchange (after which the connection is closed).
     Answer call(std::string_view command, std::vector<WireValue> params);
     FrameSource& streamFrames() noexcept { return *this; }
 
@@ -58,6 +59,8 @@ private:
     Frame readFrame();
     void drainStream();
     std::chrono::milliseconds timeoutParam(std::string_view name, int fallbackMs) const;
+    // Closes, tells the session-ended hook and throws SessionEndedError.
+    [[noreturn]] void sessionRefused(const ErrorReply& e);
 
     Params params_;
     std::string user_;

@@ -2,6 +2,7 @@
 
 #include "remote/Clock.h"
 #include "remote/Connection.h"
+#include "remote/RemoteError.h"
 
 #include <mutex>
 
@@ -30,6 +31,8 @@ bool BaglantiKontrol(Connection& connection, int messageFlag)
         try {
             connection.Open();
             return true;
+        } catch (const SessionEndedError&) {
+            throw; // no attempt can help
         } catch (const std::exception&) {
             connection.Close();
             ++failures;

@@ -23,4 +23,13 @@ private:
     std::string className_;
 };
 
+// The server refused the session the connection presents, at the handshake or at a call (class
+// EAuthentication): only a new login helps. The connection is closed.
+class SessionEndedError : public RemoteError {
+public:
+    using RemoteError::RemoteError;
+};
+
+inline constexpr const char* SessionRefusedClass = "EAuthentication";
+
 } // namespace zelvan

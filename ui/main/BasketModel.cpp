@@ -5,6 +5,8 @@
 #include "ui/widgets/GridColumns.h"
 #include "workstation/NumberFormat.h"
 
+#include <algorithm>
+
 namespace zelvan {
 
 BasketModel::BasketModel(ClientSession& session, QObject* parent) : QObject(parent), session_(session) {}
@@ -47,6 +49,25 @@ void BasketModel::mark(std::size_t row, std::int32_t secim)
 SepetToplamlari BasketModel::totals() const
 {
     return sepetToplamlari(sepet);
+}
+
+std::vector<std::int32_t> BasketModel::markedLines() const
+{
+    std::vector<std::int32_t> lines;
+    for (std::size_t row = 0; row < sepet.rowCount(); ++row) {
+        const RowValues line(sepet, row);
+        if (line.whole("SEC") == 1)
+            lines.push_back(line.whole("SIRANO"));
+    }
+    return lines;
+}
+
+bool BasketModel::holdsAnyOf(const std::vector<std::int32_t>& lines) const
+{
+    for (std::size_t row = 0; row < sepet.rowCount(); ++row)
+        if (std::find(lines.begin(), lines.end(), RowValues(sepet, row).whole("SIRANO")) != lines.end())
+            return true;
+    return false;
 }
 
 } // namespace zelvan

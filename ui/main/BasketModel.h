@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <vector>
 
 namespace zelvan {
 
@@ -28,6 +29,10 @@ public:
     bool SecimGonder(std::int32_t sirano, std::int32_t secim);
     // The totals of the marked lines.
     SepetToplamlari totals() const;
+    // The numbers (SIRANO) of the marked lines.
+    std::vector<std::int32_t> markedLines() const;
+    // Whether `sepet` holds any of the lines numbered `lines`.
+    bool holdsAnyOf(const std::vector<std::int32_t>& lines) const;
 
     LocalTable sepet;
 

@@ -202,16 +202,31 @@ void OrderForm::Button1Click()
     onay.Label2->setText(summary);
     if (onay.exec() != 1)
         return;
-    if (!SiparisGonder(companyNumber, boxkargo->itemNumber(cargoType), teslimbox->itemNumber(delivery))) {
+    const std::vector<std::int32_t> sentLines = basket_.markedLines();
+    OrderSent outcome = SiparisGonder(companyNumber, boxkargo->itemNumber(cargoType), teslimbox->itemNumber(delivery));
+    if (outcome == OrderSent::AnswerLost)
+        outcome = afterLostAnswer(sentLines);
+    switch (outcome) {
+    case OrderSent::Stored:
+        MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK);
+        basket_.SepetGetir();
+        aciklamagir->clear();
+        return;
+    case OrderSent::NotStored:
         MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKOnly, mbOK);
         return;
+    case OrderSent::Unknown:
+        MesajGoster(QStringLiteral("Siparişin kaydedilip kaydedilmediği öğrenilemedi. Tekrar göndermeden önce "
+                                   "sepetinizi ve önceki siparişlerinizi kontrol ediniz."),
+                    mtError, mbOKOnly, mbOK);
+        return;
+    case OrderSent::SessionEnded:
+    case OrderSent::AnswerLost:
+        return;
     }
-    MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK);
-    basket_.SepetGetir();
-    aciklamagir->clear();
 }
 
-bool OrderForm::SiparisGonder(std::int32_t kargoyeni, std::int32_t kargoTuru, std::int32_t teslim)
+OrderSent OrderForm::SiparisGonder(std::int32_t kargoyeni, std::int32_t kargoTuru, std::int32_t teslim)
 {
     bool recorded = false;
     try {
@@ -220,11 +235,23 @@ bool OrderForm::SiparisGonder(std::int32_t kargoyeni, std::int32_t kargoTuru, st
             recorded = proxy.SiparisKaydet(copyOf(session_.sbilgi), session_.sbilgi.CARINO(), teslim, kargoTuru, message,
                                            session_.sbilgi.Sirano(), kargoyeni);
         });
+    } catch (const SessionEndedError&) {
+        return OrderSent::SessionEnded;
+    } catch (const RemoteError&) {
+        return OrderSent::NotStored;
     } catch (const std::exception&) {
-        // A refused or broken call is reported like a refused order, by the caller.
-        recorded = false;
+        // The exchange broke after the order may have been sent.
+        return OrderSent::AnswerLost;
     }
-    return recorded;
+    return recorded ? OrderSent::Stored : OrderSent::NotStored;
+}
+
+OrderSent OrderForm::afterLostAnswer(const std::vector<std::int32_t>& sentLines)
+{
+    // The server stores an order and removes its lines from the basket in one transaction.
+    if (!basket_.SepetGetir())
+        return OrderSent::Unknown;
+    return basket_.holdsAnyOf(sentLines) ? OrderSent::NotStored : OrderSent::Stored;
 }
 
 } // namespace zelvan

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <vector>
 
 class QBoxLayout;
 class QComboBox;
@@ -18,6 +19,15 @@ namespace zelvan {
 class BasketModel;
 class ClientSession;
 class RadioGroup;
+
+// What became of an order sent to the server.
+enum class OrderSent {
+    Stored,       // the server stored it
+    NotStored,    // refused, not reached, or nothing to send: the basket is as it was
+    SessionEnded, // the session is over: nothing was stored, the new login tells the user
+    AnswerLost,   // sent, but the answer never arrived: the basket tells whether it was stored
+    Unknown,      // the answer was lost and the basket could not be read either
+};
 
 // The order form below the basket: delivery type, cargo type and company, message, and "Gönder",
 // which turns the marked basket lines into an order after the user confirmed its summary.
@@ -38,7 +48,7 @@ public:
     void kargocomboChange();
     // "Gönder": validates, asks for confirmation and sends.
     void Button1Click();
-    bool SiparisGonder(std::int32_t kargoyeni, std::int32_t kargoTuru, std::int32_t teslim);
+    OrderSent SiparisGonder(std::int32_t kargoyeni, std::int32_t kargoTuru, std::int32_t teslim);
 
     // The message as sent: its line breaks as the server keeps them ("\r\n").
     QString mesaj() const;
@@ -56,6 +66,8 @@ public:
 
 private:
     void uyar(const char* text);
+    // After a lost answer: reloads the basket; the order was stored when none of `sentLines` is left.
+    OrderSent afterLostAnswer(const std::vector<std::int32_t>& sentLines);
 
     ClientSession& session_;
     BasketModel& basket_;

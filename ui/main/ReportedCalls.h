@@ -8,7 +8,8 @@
 // instead of escaping into the event loop; a failed check has already shown its own message.
 namespace zelvan {
 
-// The server's own text for an error answer; the connection message for anything else.
+// The server's own text for an error answer; the connection message for anything else; nothing for a
+// refused session (the new login says it).
 void showCallFailure(const std::exception& error);
 
 template <class Call>

@@ -167,15 +167,15 @@ void StockScreen::Ara()
     std::shared_ptr<Connection> clone = session_.bagc.Clone();
     auto identity = std::make_shared<const TSonucBilgisi>(session_.sbilgi);
     auto rows = std::make_shared<LocalTable>();
-    auto refusal = std::make_shared<std::string>();
+    auto failure = std::make_shared<CallFailure>();
     const std::string kod = text.toStdString();
     search_.start(
-        this, [clone, identity, rows, refusal, kod] { return StokListesiGetir(*clone, *identity, kod, *rows, *refusal); },
-        [this, rows, refusal](bool hata) { finishSearch(hata, std::move(*rows), *refusal); });
+        this, [clone, identity, rows, failure, kod] { return StokListesiGetir(*clone, *identity, kod, *rows, *failure); },
+        [this, rows, failure](bool hata) { finishSearch(hata, std::move(*rows), *failure); });
 }
 
 bool StockScreen::StokListesiGetir(Connection& own, const TSonucBilgisi& bilgi, const std::string& kod,
-                                   LocalTable& into, std::string& refusal)
+                                   LocalTable& into, CallFailure& failure)
 {
     return !callQuietly(
         own, 0,
@@ -185,10 +185,10 @@ bool StockScreen::StokListesiGetir(Connection& own, const TSonucBilgisi& bilgi, 
         into = std::move(answer);
         SayiBicimle(into);
         },
-        &refusal);
+        &failure);
 }
 
-void StockScreen::finishSearch(bool hata, LocalTable rows, const std::string& refusal)
+void StockScreen::finishSearch(bool hata, LocalTable rows, const CallFailure& failure)
 {
     if (hata) {
         stok_.emptyRows();
@@ -202,9 +202,11 @@ void StockScreen::finishSearch(bool hata, LocalTable rows, const std::string& re
     bar_.araedit->selectAll();
     bar_.araedit->setFocus();
     bar_.gifstokara->stop();
-    // The server's own reason when it refused the search; the connection message for anything else.
-    if (hata)
-        MesajGoster(refusal.empty() ? QString::fromUtf8(ConnectionFailedText) : QString::fromStdString(refusal),
+    // The server's own reason when it refused the search; the connection message for anything else;
+    // nothing when the session is over (the new login says so).
+    if (hata && !failure.sessionEnded)
+        MesajGoster(failure.refusal.empty() ? QString::fromUtf8(ConnectionFailedText)
+                                            : QString::fromStdString(failure.refusal),
                     mtError, mbOKOnly, mbOK);
     StokIzgarasiniDuzenle();
 }

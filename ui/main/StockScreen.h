@@ -15,6 +15,7 @@ namespace zelvan {
 
 class BasketModel;
 class BusyIndicator;
+struct CallFailure;
 class ClientSession;
 class Connection;
 class DataGrid;
@@ -64,9 +65,9 @@ public:
     void s3Click();
 
     // The search's load, run on a worker with its own clone `own`: the rows found for `kod` into `into`;
-    // true on failure, with the server's reason in `refusal` when it refused the search.
+    // true on failure, described in `failure`.
     static bool StokListesiGetir(Connection& own, const TSonucBilgisi& bilgi, const std::string& kod,
-                                 LocalTable& into, std::string& refusal);
+                                 LocalTable& into, CallFailure& failure);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,7 +75,7 @@ protected:
 private:
     void buildGrid();
     void Ara();
-    void finishSearch(bool hata, LocalTable rows, const std::string& refusal);
+    void finishSearch(bool hata, LocalTable rows, const CallFailure& failure);
     void showTable();
 
     ClientSession& session_;

@@ -1,6 +1,7 @@
 #include "ui/main/TForm1.h"
 
 #include "remote/CallVariants.h"
+#include "remote/SessionEnd.h"
 #include "ui/content/Tkullanicikayit.h"
 #include "ui/main/BasketScreen.h"
 #include "ui/main/StockScreen.h"
@@ -297,6 +298,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         return;
     }
     closing_ = true;
+    // A session that has ended needs no new login to be signed off.
+    setSessionEndedHook({});
     // The sign-off runs on its own clone and copy; its outcome is never reported, and the process
     // ends when it is over, whether the server received it or not.
     QApplication::setQuitOnLastWindowClosed(false);
