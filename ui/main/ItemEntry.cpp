@@ -100,13 +100,13 @@ void SepeteSatirEkle(BasketModel& basket, const LineData& line, const Confirmed&
 {
     ClientSession& session = basket.session();
     const TSonucBilgisi& identity = session.sbilgi;
-    std::int32_t answer = 0;
     callReported(session.bagc, [&](TServerMethods1Client& proxy) {
-        answer = proxy.SepetEkle(copyOf(identity), identity.CARINO(), line.stokno, line.barkod, line.stokadi,
-                                 figures.miktar, line.kdv, figures.fiyat, figures.indirim, identity.Sirano(), line.k);
+        proxy.SepetEkle(copyOf(identity), identity.CARINO(), line.stokno, line.barkod, line.stokadi, figures.miktar,
+                        line.kdv, figures.fiyat, figures.indirim, identity.Sirano(), line.k);
     });
-    if (answer == 1)
-        basket.SepetGetir();
+    // Reloaded whatever the answer: a line the server stored before its answer was lost must show, or
+    // adding the part again would add to its quantity.
+    basket.SepetGetir();
 }
 
 void SepetSatiriGuncelle(BasketModel& basket, std::int32_t sirano, const LineData& line, const Confirmed& figures)
