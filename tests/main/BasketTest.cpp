@@ -1,4 +1,5 @@
 // The basket tab: its totals, marks, deletions and column layout, against the real server.
+#include "tests/client/GridPicture.h"
 #include "tests/main/BasketFixture.h"
 #include "ui/main/BasketColumns.h"
 #include "ui/main/GridFitting.h"
@@ -399,7 +400,28 @@ TEST_F(BasketTest, Screenshot)
     QApplication::processEvents();
     // As on a wide screen: the columns share the grid's width by weight.
     SutunlariOranla(*basket(*form).cxGrid2, 1920);
-    saveShot(form->grab(), "basket");
+    const QPixmap shot = form->grab();
+    saveShot(shot, "basket");
+
+    // The grid, its buttons, the totals and the order form whole in the window; every line in sight
+    // with the icon of its stock state, and only the focused line in the selection colour.
+    const QImage picture = shot.toImage();
+    const BasketScreen& b = basket(*form);
+    for (const QWidget* part : std::initializer_list<const QWidget*>{
+             b.cxGrid2, b.Button4, b.Button5, b.Button2, b.aratoplaml, b.indiriml, b.nettutarl, b.vergil, b.geneltoplaml,
+             o.teslimbox, o.boxkargo, o.kargocombo, o.uyarikargo, o.aciklamagir, o.Button1})
+        expectShownWhole(*form, picture, *part);
+    const DataGrid& grid = *b.cxGrid2;
+    ASSERT_EQ(rowsInSight(grid).size(), 3u);
+    expectStateIconsShown(*form, picture, grid, form->sepet, "DURUM");
+    const QTableView& view = *grid.view();
+    const QColor selection =
+        view.palette().color(view.isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    for (const std::size_t shown : rowsInSight(grid)) {
+        const QRect row = rowIn(*form, grid, shown);
+        const bool focused = grid.tableRowAt(shown) == rowOf(*form, lines[1]);
+        EXPECT_EQ(pixelsNear(picture, row, selection) > row.width() * row.height() / 2, focused) << "shown row " << shown;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "server/admin/Admin.h"
 #include "server/core/Clock.h"
 #include "server/demo/DemoPictures.h"
+#include "tests/client/GridPicture.h"
 #include "tests/client/Shots.h"
 #include "tests/main/MainWindowFixture.h"
 #include "tests/main/PausingRelay.h"
@@ -743,14 +744,39 @@ TEST_F(StockTest, Screenshots)
     std::unique_ptr<TForm1> form = open("BAYI", 1600);
     search(*form, QStringLiteral("ZLV-2"));
     QCoreApplication::processEvents();
-    saveShot(form->grab(), "stock-list-wide");
+    // In each layout the search bar and the list whole in the window, every row in sight with the icon
+    // of its stock state, and in the narrow one each row's price cell written.
+    const auto look = [&](const char* name, bool narrow) {
+        SCOPED_TRACE(name);
+        const QPixmap shot = form->grab();
+        saveShot(shot, name);
+        const QImage picture = shot.toImage();
+        const DataGrid& g = grid(*form);
+        for (const QWidget* part : std::initializer_list<const QWidget*>{form->araedit, form->SpeedButton2, form->SpeedButton1, &g})
+            expectShownWhole(*form, picture, *part);
+        expectStateIconsShown(*form, picture, g, form->stok, "DURUM");
+        ASSERT_EQ(g.columnVisible(FiyatBilgisi), narrow);
+        if (narrow) {
+            for (const std::size_t shown : rowsInSight(g))
+                EXPECT_GE(colourCount(picture, cellIn(*form, g, shown, FiyatBilgisi).adjusted(2, 2, -2, -2)), 3)
+                    << "price cell of shown row " << shown;
+        }
+    };
+    look("stock-list-wide", false);
     resizeTo(*form, 1100);
-    saveShot(form->grab(), "stock-list-narrow");
+    look("stock-list-narrow", true);
 
     const bool seen = inDialogOf(*form, "ZLV-200001", [&](Tstokayarinti& d) {
         ASSERT_TRUE(waitUntil([&] { return d.pictureDone(); }));
         QTest::keyClick(d.adet, Qt::Key_Up);
-        saveShot(d.grab(), "item-entry");
+        const QPixmap shot = d.grab();
+        saveShot(shot, "item-entry");
+        const QImage picture = shot.toImage();
+        for (const QWidget* part : std::initializer_list<const QWidget*>{
+                 d.barkod, d.adi, d.finishkod, d.marka, d.model, d.Image1, d.adet, d.birimfiyat, d.indoran, d.indtutar,
+                 d.kdvdahiltutar, d.geneltutar, d.ParcaliTus1, d.ParcaliTus2})
+            expectShownWhole(d, picture, *part);
+        EXPECT_FALSE(d.ProgressBar1->isVisible());
         d.ParcaliTus2Click();
     });
     ASSERT_TRUE(seen);
