@@ -219,6 +219,10 @@ struct ServerChoice {
     const char* chosen;   // the server the login calls
     bool in;
 };
+void PrintTo(const ServerChoice& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LoginServerChoiceTest : public LoginTest, public ::testing::WithParamInterface<ServerChoice> {
 protected:
