@@ -34,7 +34,7 @@ bool BasketModel::SepetGetir()
 bool BasketModel::SecimGonder(std::int32_t sirano, std::int32_t secim)
 {
     const std::unique_ptr<Connection> clone = session_.bagc.Clone();
-    return callQuietly(*clone, 1, [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
+    return callReported(*clone, [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, secim); });
 }
 
 void BasketModel::mark(std::size_t row, std::int32_t secim)

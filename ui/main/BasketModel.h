@@ -25,7 +25,8 @@ public:
     // Sets the mark of table row `row` here, then stores it on the server; a mark the server did not
     // store stays changed here until the next load.
     void mark(std::size_t row, std::int32_t secim);
-    // Stores the mark of one line on the server; false when it could not.
+    // Stores the mark of one line on the server; false when it could not, and the user is told why (the
+    // order sends the marks the server holds, not those shown).
     bool SecimGonder(std::int32_t sirano, std::int32_t secim);
     // The totals of the marked lines.
     SepetToplamlari totals() const;
