@@ -5,6 +5,7 @@
 #include "server/demo/DemoPictures.h"
 #include "tests/client/GridPicture.h"
 #include "tests/client/Shots.h"
+#include "tests/main/InDialog.h"
 #include "tests/main/MainWindowFixture.h"
 #include "tests/main/PausingRelay.h"
 #include "ui/main/AmountEdit.h"
@@ -25,7 +26,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 #include <random>
@@ -102,20 +102,7 @@ protected:
     static bool inDialog(TForm1& form, const std::function<void()>& open,
                          const std::function<void(Tstokayarinti&)>& act)
     {
-        bool shown = false;
-        QTimer timer;
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-            auto* dialog = form.findChild<Tstokayarinti*>();
-            if (dialog == nullptr || !dialog->isVisible())
-                return;
-            timer.stop();
-            shown = true;
-            act(*dialog);
-        });
-        timer.start();
-        open();
-        return shown;
+        return testing::inDialog<Tstokayarinti>(form, open, act);
     }
     // The same for the dialog a double-click on the part's row opens.
     static bool inDialogOf(TForm1& form, std::string_view barkod, const std::function<void(Tstokayarinti&)>& act)
