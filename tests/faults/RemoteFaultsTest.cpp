@@ -1,0 +1,811 @@
+// Every remote call the client makes, through each fault of a relay between the client and the real
+// server (tests/client/FaultRelay.h). A row is one call of one screen: how the window is brought to it,
+// the action that makes it, what the client says by how it meets the fault, and what the window and the
+// server hold afterwards. Every row runs through every fault: the client says what went wrong in its
+// own words and nothing reaches the safety net, no partial file is left, the server holds what it held
+// or what the user was told, and once the fault is lifted the same action succeeds in the same window.
+// A row is one test: its faults run one after the other, each with a client of its own, on one server.
+#include "app/LoginGate.h"
+#include "app/Tdosyaindir.h"
+#include "app/Tgirisform.h"
+#include "server/admin/AdminVersions.h"
+#include "server/demo/DemoPictures.h"
+#include "tests/client/FaultRelay.h"
+#include "tests/main/BasketFixture.h"
+#include "tests/main/InDialog.h"
+#include "ui/content/Tkullanicikayit.h"
+#include "ui/main/StockScreen.h"
+#include "ui/main/Tstokayarinti.h"
+#include "ui/widgets/BackgroundTask.h"
+#include "ui/widgets/ClientApplication.h"
+#include "ui/widgets/DataGrid.h"
+#include "workstation/ClientSettings.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QMovie>
+#include <QSpinBox>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+namespace zelvan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = FaultRelay::Kind;
+
+constexpr const char* ConnectionLost = "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!";
+constexpr const char* LoginFailed = "Bağlantı Kurulamadı !";
+constexpr const char* Refusal = "Deneme: sunucu bu isteği yerine getiremedi";
+constexpr const char* DeleteQuestion = "Satırı silmek istiyor musunuz ";
+constexpr const char* EmptyQuestion = "Tüm Sepeti Silmek İstiyor musunuz ";
+constexpr const char* OrderFailed = "Sipariş Göndermede Hata";
+constexpr const char* OrderSent = "Siparişiniz Gönderildi !";
+
+// How the client meets a fault: the server out of reach, the server's refusal (an error answer), an
+// exchange that broke (cut short, garbage, no answer in time), or only a slow answer.
+enum class Seen { Unreachable, Refused, Broken, Slow };
+
+struct FaultCase {
+    const char* name;
+    Kind kind;
+    Seen seen;
+    bool reachesServer; // the server carries the call out before the client meets the fault
+    bool streamsOnly;
+};
+
+const FaultCase Faults[] = {
+    {"Refused", Kind::Refuse, Seen::Unreachable, false, false},
+    {"ErrorAnswer", Kind::ErrorAnswer, Seen::Refused, false, false},
+    {"DroppedAtTheCall", Kind::DropAtCall, Seen::Broken, false, false},
+    {"DroppedInTheAnswer", Kind::DropInAnswer, Seen::Broken, true, false},
+    {"StreamCutShort", Kind::TruncateStream, Seen::Broken, true, true},
+    {"GarbageAnswer", Kind::Garbage, Seen::Broken, false, false},
+    {"NoAnswerInTime", Kind::Stall, Seen::Broken, true, false},
+    {"SlowAnswer", Kind::Delay, Seen::Slow, true, false},
+};
+
+// With an answer held back, the client gives up after this; the wait is the case's cost.
+constexpr const char* ShortTimeoutMs = "1000";
+// A slow answer comes this much later, well within the client's time-out.
+constexpr std::chrono::milliseconds SlowAnswerDelay{150};
+
+// What the server holds that an action may change: the basket of BAYI's account, the orders and the
+// requests.
+struct Line {
+    std::int64_t sirano = 0, stokno = 0, sec = 0, miktar = 0;
+    friend bool operator==(const Line&, const Line&) = default;
+};
+struct Held {
+    std::vector<Line> basket;
+    std::int64_t orders = 0;
+    std::int64_t requests = 0;
+    friend bool operator==(const Held&, const Held&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Held& h)
+    {
+        out << "basket [";
+        for (const Line& l : h.basket)
+            out << " " << l.sirano << ":" << l.stokno << " sec " << l.sec << " x" << l.miktar;
+        return out << " ], orders " << h.orders << ", requests " << h.requests;
+    }
+};
+
+// Where the fault is injected: before the login, before the main window opens, in the open main window,
+// or right before the action of a window that needs no login.
+enum class Stage { Login, Startup, Window, Alone };
+
+// The messages the client shows, in order, by how it met the fault; `done` when the action succeeded.
+// `foundOut`: what a client that finds out says when the exchange broke after the server had carried
+// the call out (empty: it cannot tell, and says what `broken` says).
+struct Said {
+    std::vector<const char*> unreachable, refused, broken, done, foundOut;
+};
+
+class RemoteFaults;
+
+struct Row {
+    const char* name;
+    const char* operation;
+    bool stream;
+    Stage stage;
+    void (*prepare)(RemoteFaults&); // brings the window to where the action starts (no fault yet)
+    void (*act)(RemoteFaults&);     // the action, to its end
+    Said said;
+    void (*failed)(RemoteFaults&, Seen); // what holds after the action failed
+    void (*succeeded)(RemoteFaults&);    // what holds after it succeeded
+    // The server's change the action makes; nullptr when it changes nothing there.
+    bool (*confirmed)(const Held& before, const Held& after);
+};
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+constexpr std::int32_t SetupVersion = ClientVersion; // published as ours: the login opens no update
+const std::string SetupProgram = "MZ" + std::string(6000, '\x5a');
+
+class RemoteFaults : public BasketFixture, public ::testing::WithParamInterface<Row> {
+public:
+    // The client of one case and the relay in front of the server.
+    const FaultCase* fault = nullptr;
+    std::unique_ptr<FaultRelay> relay;
+    std::unique_ptr<ClientSession> session; // until the main window takes it
+    std::unique_ptr<Tgirisform> login;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<Tkullanicikayit> request;
+    std::unique_ptr<Connection> updateConnection;
+    std::unique_ptr<Tdosyaindir> update;
+    std::vector<QString> launches;
+    bool pictureShown = false;
+
+    void SetUp() override
+    {
+        BasketFixture::SetUp();
+        writeDispatch();
+        write([&](server::sqlite::Database& db) {
+            server::sqlite::Statement(db, "INSERT INTO kayan_yazi (metin, sira, baslangic) VALUES ('Yeni kampanya', 1, '2020-01-01')")
+                .run();
+            const std::array<std::string_view, 2> lines{"ZELVAN", "B2B"};
+            server::sqlite::Statement(db, "INSERT INTO banner (gif, aktif, yuklenme) VALUES (?1, 1, '2026-01-01')")
+                .bindBlob(1, server::demo::bannerGif(lines))
+                .run();
+            server::sqlite::Statement(db, "INSERT INTO duyuru (sira, baslik, baslangic) VALUES (1, 'Kampanya', '2020-01-01')")
+                .run();
+        });
+        givePicture(ids.fren);
+        publishSetup();
+        Tdosyaindir::setSetupLauncher([this](const QString& program, const QStringList&) { launches.push_back(program); });
+    }
+
+    void TearDown() override
+    {
+        endCase();
+        Tdosyaindir::setSetupLauncher(nullptr);
+        clientSettings().updatePublicKey = savedKey_;
+        BasketFixture::TearDown();
+    }
+
+    // --- The client's connections pass the relay; where the fault holds an answer back, the client
+    // gives up soon.
+    void throughRelay(Connection& connection) const
+    {
+        connection.setParam("Port", std::to_string(relay->port()));
+    }
+    void shortTimeout(Connection& connection) const
+    {
+        if (fault->kind == Kind::Stall)
+            connection.setParam("CommunicationTimeout", ShortTimeoutMs);
+    }
+
+    // --- Steps of the rows.
+    // One attempt of BAYI at the login window, created at the first attempt.
+    void logIn()
+    {
+        if (!login) {
+            login = std::make_unique<Tgirisform>(nullptr, session->bagc, session->sbilgi);
+            login->show();
+            login->adi->setText(QStringLiteral("BAYI"));
+            login->sifre->setText(QStringLiteral("BAYI123"));
+        }
+        login->Button1Click();
+        ASSERT_TRUE(waitUntil([&] { return login->result() == QDialog::Accepted || login->Button1->isEnabled(); }));
+    }
+    bool loggedIn() const { return login && login->result() == QDialog::Accepted; }
+    // Opens the main window, or runs its start-up loads again.
+    void startUp()
+    {
+        if (!form) {
+            form = std::make_unique<TForm1>(std::move(session));
+            form->resize(1280, 900);
+            form->show();
+        } else {
+            form->startStartupLoads();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !form->startupLoadsRunning(); }));
+    }
+    // The server's basket of BAYI's account as the rows start from: the brake pad marked, the filter not.
+    void resetBasket()
+    {
+        write([&](server::sqlite::Database& db) {
+            server::sqlite::Statement(db, "DELETE FROM sepet WHERE cari_id = ?1").bindAll(ids.a1).run();
+        });
+        writeBasket(true, false);
+    }
+    void showStockTab() { form->sPageControl1->setCurrentWidget(form->sstoklistesi); }
+    // Shows the basket tab anew, which loads the basket and the order lists.
+    void showBasketTab()
+    {
+        showStockTab();
+        form->sPageControl1->setCurrentWidget(form->ssepet);
+    }
+    void search(const QString& text)
+    {
+        form->araedit->setText(text);
+        form->stockScreen->SpeedButton2Click();
+        ASSERT_TRUE(waitUntil([&] { return !form->stockScreen->searching(); }));
+    }
+    // The basket loaded and the stock list holding the one part `barkod`, focused.
+    void partListed(const QString& barkod)
+    {
+        resetBasket();
+        form->SepetGetir();
+        search(barkod);
+        ASSERT_EQ(form->stok.rowCount(), 1u);
+        form->stockScreen->cxGrid1->setFocusedTableRow(0);
+    }
+    // The basket tab with the first shown line focused, outside the mark column.
+    void firstLineFocused()
+    {
+        resetBasket();
+        showBasketTab();
+        DataGrid& grid = *basket(*form).cxGrid2;
+        ASSERT_GT(grid.shownRowCount(), 0u);
+        grid.setFocusedTableRow(grid.tableRowAt(0));
+        grid.setFocusedColumn("MIKTAR");
+    }
+    // Opens the item entry dialog through `open`, lets its picture task end, then runs `act` in it.
+    void inItemDialog(const std::function<void()>& open, const std::function<void(Tstokayarinti&)>& act)
+    {
+        const bool shown = inDialog<Tstokayarinti>(*form, open, [&](Tstokayarinti& d) {
+            EXPECT_TRUE(waitUntil([&] { return d.pictureDone(); }));
+            const QImage picture = d.Image1->pixmap().toImage();
+            const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+            pictureShown = centre.blue() > 200 && centre.red() < 60;
+            act(d);
+        });
+        ASSERT_TRUE(shown);
+    }
+    void openRequest()
+    {
+        request = Tkullanicikayit::Ac(form.get(), form->bagc, form->sbilgi);
+    }
+    void openUpdate()
+    {
+        if (update)
+            return;
+        updateConnection = settings();
+        throughRelay(*updateConnection);
+        shortTimeout(*updateConnection);
+        update = Tdosyaindir::Yeni(nullptr, SetupVersion);
+        update->bag = updateConnection.get();
+    }
+    fs::path setupTarget() const { return fs::path(Tdosyaindir::HedefYol().toStdString()); }
+
+    Held held()
+    {
+        Held h;
+        write([&](server::sqlite::Database& db) {
+            server::sqlite::Statement lines(db, "SELECT id, stok_id, sec, miktar FROM sepet WHERE cari_id = ?1 ORDER BY id");
+            lines.bindAll(ids.a1);
+            while (lines.step())
+                h.basket.push_back({lines.integer(0), lines.integer(1), lines.integer(2), lines.integer(3)});
+            h.orders = *db.queryInteger("SELECT COUNT(*) FROM siparis");
+            h.requests = *db.queryInteger("SELECT COUNT(*) FROM istek");
+        });
+        return h;
+    }
+
+    // --- The run of one case.
+    void expectSaid(const std::vector<const char*>& expected, const char* when)
+    {
+        SCOPED_TRACE(when);
+        const std::vector<ShownMessage> shown = messages.messages();
+        for (const ShownMessage& m : shown)
+            EXPECT_NE(m.text, QString::fromUtf8(UnexpectedErrorText)) << "an exception reached the safety net";
+        std::vector<QString> texts;
+        for (const ShownMessage& m : shown)
+            texts.push_back(m.text);
+        EXPECT_EQ(texts.size(), expected.size()) << ::testing::PrintToString(texts);
+        for (std::size_t i = 0; i < std::min(texts.size(), expected.size()); ++i)
+            EXPECT_EQ(texts[i], QString::fromUtf8(expected[i]));
+    }
+
+    // One fault through the row's call, then the same action with the fault lifted.
+    void runCase(const Row& row)
+    {
+        const FaultCase& fc = *fault;
+        FaultRelay::Fault injected;
+        injected.kind = fc.kind;
+        injected.operation = row.operation;
+        injected.errorClass = "EServerError";
+        injected.errorText = Refusal;
+        injected.delay = SlowAnswerDelay;
+
+        relay = std::make_unique<FaultRelay>(port);
+        session = newSession();
+        throughRelay(session->bagc);
+        if (row.stage == Stage::Login) {
+            shortTimeout(session->bagc);
+            relay->inject(injected);
+        }
+        if (row.stage == Stage::Startup || row.stage == Stage::Window) {
+            logIn();
+            ASSERT_TRUE(loggedIn());
+        }
+        if (row.stage == Stage::Startup) {
+            shortTimeout(session->bagc);
+            relay->inject(injected);
+        }
+        if (row.stage == Stage::Window) {
+            startUp();
+            ASSERT_TRUE(messages.messages().empty());
+            shortTimeout(form->bagc);
+        }
+        row.prepare(*this);
+        ASSERT_FALSE(caseStopped());
+        const Held before = held();
+        messages.clear();
+        if (row.stage == Stage::Window || row.stage == Stage::Alone)
+            relay->inject(injected);
+
+        row.act(*this);
+        ASSERT_FALSE(caseStopped());
+        waitForBackgroundTasks();
+        relay->clear();
+        EXPECT_GT(relay->hits(), 0) << "the fault never met " << row.operation;
+
+        const Held after = held();
+        const bool carriedOut = row.confirmed != nullptr && after != before && row.confirmed(before, after);
+        if (!fc.reachesServer)
+            EXPECT_EQ(after, before) << "the server never saw the call";
+        else
+            EXPECT_TRUE(after == before || carriedOut) << "before: " << before << "\nafter: " << after;
+        switch (fc.seen) {
+        case Seen::Unreachable: expectSaid(row.said.unreachable, "server out of reach"); break;
+        case Seen::Refused: expectSaid(row.said.refused, "the server refused"); break;
+        case Seen::Broken:
+            expectSaid(carriedOut && !row.said.foundOut.empty() ? row.said.foundOut : row.said.broken, "broken exchange");
+            break;
+        case Seen::Slow: expectSaid(row.said.done, "slow answer"); break;
+        }
+        if (fc.seen == Seen::Slow)
+            row.succeeded(*this);
+        else
+            row.failed(*this, fc.seen);
+        if (fc.seen != Seen::Slow) {
+            EXPECT_TRUE(fs::is_empty(home / "Documents")) << "no file, and no part of one";
+        }
+
+        // The fault lifted: the same action in the same window.
+        row.prepare(*this);
+        ASSERT_FALSE(caseStopped());
+        const Held again = held();
+        messages.clear();
+        row.act(*this);
+        ASSERT_FALSE(caseStopped());
+        waitForBackgroundTasks();
+        expectSaid(row.said.done, "the fault lifted");
+        row.succeeded(*this);
+        if (row.confirmed)
+            EXPECT_TRUE(row.confirmed(again, held())) << "before: " << again << "\nafter: " << held();
+        else
+            EXPECT_EQ(held(), again);
+    }
+
+    // Ends the client of a case. The server keeps its data, less what would limit the next case (the
+    // requests' daily limit) and the saved setup program.
+    void endCase()
+    {
+        waitForBackgroundTasks();
+        request.reset();
+        update.reset();
+        updateConnection.reset();
+        form.reset();
+        login.reset();
+        session.reset();
+        waitForBackgroundTasks();
+        relay.reset();
+        messages.clear();
+        launches.clear();
+        pictureShown = false;
+        write([](server::sqlite::Database& db) { server::sqlite::Statement(db, "DELETE FROM istek").run(); });
+        std::error_code ignored;
+        fs::remove(setupTarget(), ignored);
+    }
+
+    // The case began: it stops at its next step after a fatal failure (helpers stop at their own).
+    void startCase(const FaultCase& fc)
+    {
+        fault = &fc;
+        fatalBefore_ = fatalFailures();
+    }
+    bool caseStopped() const { return fatalFailures() > fatalBefore_; }
+    static int fatalFailures()
+    {
+        const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+        int n = 0;
+        for (int i = 0; i < result.total_part_count(); ++i)
+            n += result.GetTestPartResult(i).fatally_failed() ? 1 : 0;
+        return n;
+    }
+
+private:
+    void givePicture(std::int64_t item)
+    {
+        QImage blue(400, 300, QImage::Format_RGB32);
+        blue.fill(QColor(0, 0, 255));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        blue.save(&buffer, "JPEG", 90);
+        const std::string bytes = jpeg.toStdString();
+        write([&](server::sqlite::Database& db) {
+            server::sqlite::Statement(db, "INSERT INTO stok_resim (stok_id, jpeg, boyut, sha256) VALUES (?1, ?2, ?3, ?4)")
+                .bind(1, item)
+                .bindBlob(2, bytes)
+                .bind(3, static_cast<std::int64_t>(bytes.size()))
+                .bindBlob(4, server::demo::sha256(bytes))
+                .run();
+            server::sqlite::Statement(db, "UPDATE stok SET resim_var = 1 WHERE id = ?1").bind(1, item).run();
+        });
+    }
+    // A setup program signed with a key of this test's build settings, published as our own version.
+    void publishSetup()
+    {
+        const server::admin::KeyPair keys = server::admin::generateKeyPair();
+        savedKey_ = clientSettings().updatePublicKey;
+        clientSettings().updatePublicKey = QByteArray::fromStdString(keys.publicKey).toHex().toStdString();
+        const fs::path file = home / "setup.bin";
+        std::ofstream(file, std::ios::binary) << SetupProgram;
+        const server::admin::SignedSetup setup(file.string(), SetupVersion);
+        const std::string signature = server::admin::signSetup(setup, keys.secretKey);
+        write([&](server::sqlite::Database& db) { server::admin::publishVersion(db, setup, signature, keys.publicKey); });
+    }
+
+    std::string savedKey_;
+    int fatalBefore_ = 0;
+};
+
+// --- Checks shared by rows.
+
+// The basket holds every earlier line as it was and one more, of a part it did not hold, once.
+bool oneLineAdded(const Held& before, const Held& after)
+{
+    if (after.basket.size() != before.basket.size() + 1 || after.orders != before.orders)
+        return false;
+    const Line& added = after.basket.back();
+    return std::equal(before.basket.begin(), before.basket.end(), after.basket.begin()) && added.miktar == 1
+        && std::none_of(before.basket.begin(), before.basket.end(), [&](const Line& l) { return l.stokno == added.stokno; });
+}
+
+const Row Rows[] = {
+    {.name = "Login",
+     .operation = "BuyukGetir",
+     .stream = false,
+     .stage = Stage::Login,
+     .prepare = [](RemoteFaults&) {},
+     .act = [](RemoteFaults& t) { t.logIn(); },
+     .said = {{LoginFailed}, {LoginFailed}, {LoginFailed}, {}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen) {
+             EXPECT_FALSE(t.loggedIn());
+             EXPECT_TRUE(t.login->Button1->isEnabled()) << "the user can try again";
+         },
+     .succeeded = [](RemoteFaults& t) { EXPECT_TRUE(t.loggedIn()); },
+     .confirmed = nullptr},
+    {.name = "StartupScrollingText",
+     .operation = "KayanYaziGetir",
+     .stream = false,
+     .stage = Stage::Startup,
+     .prepare = [](RemoteFaults&) {},
+     .act = [](RemoteFaults& t) { t.startUp(); },
+     .said = {std::vector<const char*>(4, ConnectionLost), {}, {}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_TRUE(t.form->kayanyazi->items().isEmpty()); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(t.form->kayanyazi->items(), QStringList{QStringLiteral("Yeni kampanya")}); },
+     .confirmed = nullptr},
+    {.name = "StartupBanner",
+     .operation = "BannerResimVer",
+     .stream = true,
+     .stage = Stage::Startup,
+     .prepare = [](RemoteFaults&) {},
+     .act = [](RemoteFaults& t) { t.startUp(); },
+     .said = {std::vector<const char*>(4, ConnectionLost), {}, {}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(t.form->RxGIFAnimator1->movie(), nullptr); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_NE(t.form->RxGIFAnimator1->movie(), nullptr); },
+     .confirmed = nullptr},
+    {.name = "StartupAdvertCount",
+     .operation = "AcilisReklamAdet",
+     .stream = false,
+     .stage = Stage::Startup,
+     .prepare = [](RemoteFaults&) {},
+     .act = [](RemoteFaults& t) { t.startUp(); },
+     .said = {std::vector<const char*>(4, ConnectionLost), {}, {}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(t.form->_acilisadet, 0); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(t.form->_acilisadet, 1); },
+     .confirmed = nullptr},
+    {.name = "StartupTabCounts",
+     .operation = "BalonGetir",
+     .stream = false,
+     .stage = Stage::Startup,
+     .prepare = [](RemoteFaults&) {},
+     .act = [](RemoteFaults& t) { t.startUp(); },
+     .said = {std::vector<const char*>(4, ConnectionLost), {}, {}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(t.form->caption(t.form->ssepet), QStringLiteral("Sepet")); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(t.form->caption(t.form->ssepet), QStringLiteral("0=Sepet")); },
+     .confirmed = nullptr},
+    {.name = "StockSearch",
+     .operation = "StokAraPelto",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.showStockTab(); },
+     .act = [](RemoteFaults& t) { t.search(QStringLiteral("ZLV")); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen) {
+             EXPECT_EQ(t.form->stok.rowCount(), 0u);
+             EXPECT_EQ(t.form->caption(t.form->sstoklistesi), QStringLiteral("Stok Listesi"));
+             EXPECT_TRUE(t.form->araedit->isEnabled());
+         },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(t.form->caption(t.form->sstoklistesi), QStringLiteral("3=Stok Listesi")); },
+     .confirmed = nullptr},
+    {.name = "BasketLoad",
+     .operation = "SepetVer",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.resetBasket(); },
+     .act = [](RemoteFaults& t) { t.showBasketTab(); },
+     .said = {{ConnectionLost, ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(t.form->sepet.rowCount(), 0u); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_EQ(t.form->sepet.rowCount(), 2u);
+             EXPECT_EQ(t.form->caption(t.form->ssepet), QStringLiteral("2=Sepet"));
+             EXPECT_EQ(basket(*t.form).geneltoplaml->text(), QStringLiteral("106,20"));
+         },
+     .confirmed = nullptr},
+    {.name = "DeliveryTypes",
+     .operation = "TeslimVer",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.resetBasket(); },
+     .act = [](RemoteFaults& t) { t.showBasketTab(); },
+     .said = {{ConnectionLost, ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(order(*t.form).teslimbox->count(), 0); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_EQ(order(*t.form).teslimbox->count(), 3);
+             EXPECT_EQ(order(*t.form).boxkargo->count(), 2);
+         },
+     .confirmed = nullptr},
+    {.name = "CargoTypes",
+     .operation = "KargoVer",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.resetBasket(); },
+     .act = [](RemoteFaults& t) { t.showBasketTab(); },
+     .said = {{ConnectionLost, ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(order(*t.form).boxkargo->count(), 0); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(order(*t.form).boxkargo->count(), 2); },
+     .confirmed = nullptr},
+    {.name = "CargoCompanies",
+     .operation = "KargolarVer",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare =
+         [](RemoteFaults& t) {
+             t.resetBasket();
+             t.showBasketTab();
+         },
+     .act = [](RemoteFaults& t) { order(*t.form).boxkargo->button(0)->click(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(order(*t.form).kargocombo->count(), 0); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(order(*t.form).kargocombo->count(), 3); },
+     .confirmed = nullptr},
+    {.name = "MarkAll",
+     .operation = "SepetSecimGuncelle",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare =
+         [](RemoteFaults& t) {
+             t.resetBasket();
+             t.showBasketTab();
+         },
+     .act = [](RemoteFaults& t) { basket(*t.form).Button4Click(); },
+     .said = {{ConnectionLost, ConnectionLost}, {Refusal, Refusal}, {ConnectionLost, ConnectionLost}, {}, {}},
+     // A mark the server did not store stays set here until the next load.
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(basket(*t.form).geneltoplaml->text(), QStringLiteral("165,20")); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(basket(*t.form).geneltoplaml->text(), QStringLiteral("165,20")); },
+     .confirmed =
+         [](const Held& before, const Held& after) {
+             if (after.basket.size() != before.basket.size())
+                 return false;
+             for (std::size_t i = 0; i < after.basket.size(); ++i)
+                 if (after.basket[i].sirano != before.basket[i].sirano || after.basket[i].sec != 1)
+                     return false;
+             return true;
+         }},
+    {.name = "DeleteLine",
+     .operation = "SepetSatirSil",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.firstLineFocused(); },
+     .act = [](RemoteFaults& t) { basket(*t.form).SatrSil1Click(); },
+     .said = {{DeleteQuestion, ConnectionLost}, {DeleteQuestion, Refusal}, {DeleteQuestion, ConnectionLost},
+              {DeleteQuestion, "Satır silindi !"}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(t.form->sepet.rowCount(), 2u); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_EQ(t.form->sepet.rowCount(), 1u);
+             EXPECT_EQ(t.form->caption(t.form->ssepet), QStringLiteral("1=Sepet"));
+         },
+     .confirmed =
+         [](const Held& before, const Held& after) {
+             return after.basket.size() + 1 == before.basket.size()
+                 && std::all_of(after.basket.begin(), after.basket.end(), [&](const Line& l) {
+                        return std::find(before.basket.begin(), before.basket.end(), l) != before.basket.end();
+                    });
+         }},
+    {.name = "EmptyBasket",
+     .operation = "SepetHepsiniSil",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare =
+         [](RemoteFaults& t) {
+             t.resetBasket();
+             t.showBasketTab();
+         },
+     .act = [](RemoteFaults& t) { basket(*t.form).HepsiniSil1Click(); },
+     .said = {{EmptyQuestion, ConnectionLost}, {EmptyQuestion, Refusal}, {EmptyQuestion, ConnectionLost},
+              {EmptyQuestion, "Sepet Silindi !"}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(t.form->sepet.rowCount(), 2u); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(t.form->caption(t.form->ssepet), QStringLiteral("0=Sepet")); },
+     .confirmed = [](const Held& before, const Held& after) { return after.basket.empty() && after.orders == before.orders; }},
+    {.name = "AddLine",
+     .operation = "SepetEkle",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.partListed(QStringLiteral("ZLV-100003")); },
+     .act = [](RemoteFaults& t) {
+         t.inItemDialog([&] { t.form->stockScreen->S2Click(); }, [](Tstokayarinti& d) { d.ParcaliTus1->click(); });
+     },
+     // Out of reach: the picture, the line and the reload that follows it.
+     .said = {{ConnectionLost, ConnectionLost, ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     // The window shows what the server holds, also a line stored before its answer was lost.
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(t.form->sepet.rowCount(), t.held().basket.size()); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(t.form->sepet.rowCount(), 3u); },
+     .confirmed = [](const Held& before, const Held& after) { return oneLineAdded(before, after); }},
+    {.name = "ChangeLine",
+     .operation = "SepetGuncelle",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.firstLineFocused(); },
+     .act = [](RemoteFaults& t) {
+         t.inItemDialog([&] { basket(*t.form).Deitir1Click(); }, [](Tstokayarinti& d) {
+             d.adet->setValue(3);
+             d.ParcaliTus1->click();
+         });
+     },
+     // Out of reach: the picture, the change and the reload that follows it.
+     .said = {{ConnectionLost, ConnectionLost, ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(t.form->sepet.rowCount(), 2u); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(basket(*t.form).cxGrid2->footerText("MIKTAR"), QStringLiteral("4,00")); },
+     .confirmed =
+         [](const Held& before, const Held& after) {
+             if (after.basket.size() != before.basket.size() || before.basket.empty())
+                 return false;
+             Line changed = before.basket.front();
+             changed.miktar = 3;
+             return after.basket.front() == changed
+                 && std::equal(before.basket.begin() + 1, before.basket.end(), after.basket.begin() + 1);
+         }},
+    {.name = "ItemPicture",
+     .operation = "ResimVer5",
+     .stream = true,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.partListed(QStringLiteral("ZLV-100001")); },
+     .act = [](RemoteFaults& t) {
+         t.inItemDialog([&] { t.form->stockScreen->S2Click(); }, [](Tstokayarinti& d) { d.ParcaliTus2Click(); });
+     },
+     .said = {{ConnectionLost}, {}, {}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_FALSE(t.pictureShown); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_TRUE(t.pictureShown); },
+     .confirmed = nullptr},
+    {.name = "SendOrder",
+     .operation = "SiparisKaydet",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare =
+         [](RemoteFaults& t) {
+             t.resetBasket();
+             t.showBasketTab();
+             chooseCargo(*t.form, 0, 1);
+         },
+     .act = [](RemoteFaults& t) {
+         ConfirmationAnswer confirmation(true);
+         order(*t.form).Button1->click();
+         EXPECT_TRUE(confirmation.shown);
+     },
+     .said = {{ConnectionLost, OrderFailed}, {OrderFailed}, {OrderFailed}, {OrderSent}, {OrderSent}},
+     // The window may show lines the server has ordered meanwhile, never fewer than the server holds.
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_GE(t.form->sepet.rowCount(), t.held().basket.size()); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(t.form->sepet.rowCount(), 1u); },
+     .confirmed =
+         [](const Held& before, const Held& after) {
+             return after.orders == before.orders + 1 && after.basket.size() == 1 && before.basket.size() == 2
+                 && after.basket.front() == before.basket.back();
+         }},
+    {.name = "PasswordRequestForm",
+     .operation = "MobilCariBilgisiGetir",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.request.reset(); },
+     .act = [](RemoteFaults& t) { t.openRequest(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen) {
+             ASSERT_NE(t.request, nullptr) << "the window opens all the same";
+             EXPECT_TRUE(t.request->sehir->text().isEmpty());
+             EXPECT_EQ(t.request->kullaniciadi->text(), QStringLiteral("BAYI"));
+         },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(t.request->sehir->text(), QStringLiteral("Ankara")); },
+     .confirmed = nullptr},
+    {.name = "PasswordRequestSend",
+     .operation = "MailGonserCari",
+     .stream = false,
+     .stage = Stage::Window,
+     // The same request window sends again once the fault is lifted.
+     .prepare =
+         [](RemoteFaults& t) {
+             if (t.request)
+                 return;
+             t.openRequest();
+             t.request->adres1->setText(QStringLiteral("Ostim OSB 1. Cadde No 5"));
+             t.request->telefon->setText(QStringLiteral("0312 385 00 00"));
+             t.request->yetkili->setText(QStringLiteral("Ayşe Yıldırım"));
+             t.request->sifre->setText(QStringLiteral("yeni-sifre-42"));
+             t.request->mail->setText(QStringLiteral("ayse@yildirim.example"));
+         },
+     .act = [](RemoteFaults& t) { t.request->Button2Click(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {"İsteğiniz Gönderildi!"}, {}},
+     .failed = [](RemoteFaults&, Seen) {},
+     .succeeded = [](RemoteFaults&) {},
+     .confirmed = [](const Held& before, const Held& after) { return after.requests == before.requests + 1; }},
+    {.name = "UpdateDownload",
+     .operation = "DosyaIndir",
+     .stream = true,
+     .stage = Stage::Alone,
+     .prepare = [](RemoteFaults& t) { t.openUpdate(); },
+     .act = [](RemoteFaults& t) { t.update->GuncellemeIndir(); },
+     .said = {{ConnectionLost}, {}, {}, {}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen seen) {
+             EXPECT_TRUE(t.launches.empty());
+             EXPECT_FALSE(fs::exists(t.setupTarget()));
+             const QString shown = t.update->bilgi->text();
+             if (seen == Seen::Refused) {
+                 EXPECT_EQ(shown, QStringLiteral("Hata: EServerError: ") + QString::fromUtf8(Refusal));
+             } else if (seen == Seen::Broken) {
+                 EXPECT_TRUE(shown == QStringLiteral("Dosya İndirimede Hata") || shown.startsWith(QStringLiteral("Hata: ")))
+                     << shown.toStdString();
+             }
+         },
+     .succeeded =
+         [](RemoteFaults& t) {
+             ASSERT_FALSE(t.launches.empty());
+             EXPECT_EQ(t.launches.back(), Tdosyaindir::HedefYol());
+             std::ifstream in(t.setupTarget(), std::ios::binary);
+             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), SetupProgram);
+         },
+     .confirmed = nullptr},
+};
+
+TEST_P(RemoteFaults, EveryFaultIsToldAndTheWindowGoesOn)
+{
+    const Row& row = GetParam();
+    for (const FaultCase& fc : Faults) {
+        if (fc.streamsOnly && !row.stream)
+            continue;
+        SCOPED_TRACE(std::string(row.name) + " through " + fc.name);
+        startCase(fc);
+        runCase(row);
+        endCase();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, RemoteFaults, ::testing::ValuesIn(Rows), [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace zelvan::testing
