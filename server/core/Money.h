@@ -42,12 +42,15 @@ constexpr std::int64_t netUnitPrice(std::int64_t p, std::int64_t d)
     return d > 0 ? p - rha(p * d, 10000) : p;
 }
 
+// The VAT of a line is its quantity times the VAT of one unit, so that the line's VAT-inclusive total is
+// quantity × KDVDAHIL: the amount the item entry dialog shows, and what the totals add up.
 constexpr LineAmounts lineAmounts(std::int64_t q, std::int64_t p, std::int64_t d, std::int64_t v)
 {
     const std::int64_t n = netUnitPrice(p, d);
     const std::int64_t t = q * p;
     const std::int64_t m = q * n;
-    return {n, t, m, t - m, rha(m * v, 10000), n + rha(n * v, 10000)};
+    const std::int64_t unitVat = rha(n * v, 10000);
+    return {n, t, m, t - m, q * unitVat, n + unitVat};
 }
 
 } // namespace zelvan::server::money

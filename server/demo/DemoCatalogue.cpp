@@ -16,7 +16,13 @@ namespace {
 constexpr std::int64_t ItemsPerTransaction = 20000;
 constexpr std::int64_t NewItems = 300;
 constexpr std::int64_t Campaigns = 1500;
-constexpr std::int64_t VatRate = 1800;
+// Most parts at 18 %, a share at the other rates a dealer meets (hundredths of a percent); by the
+// item's index, so that the rest of the item stays as it was drawn.
+std::int64_t vatRateOf(std::int64_t index)
+{
+    constexpr std::int64_t Rates[] = {1800, 2000, 1800, 1000, 1800, 1800, 2000, 1800, 100, 1800};
+    return Rates[index % 10];
+}
 constexpr std::int64_t LowestPrice = 2500, HighestPrice = 1500000; // kuruş
 
 // Stock states 1, 2, 3, 5, 0 and 4 in the shares of the catalogue that has them.
@@ -143,7 +149,7 @@ public:
         for (std::int64_t i = 0; i < further; ++i)
             item.oems.push_back(rng.code(oemPatterns()[rng.below(oemPatterns().size())]));
         item.birim = std::string(kind.unit);
-        item.kdv = VatRate;
+        item.kdv = vatRateOf(index);
         const double raw = static_cast<double>(rng.between(kind.minPrice * 100, kind.maxPrice * 100))
                          * departmentPriceFactor(department);
         item.listPrice = shelfPrice(std::clamp(static_cast<std::int64_t>(raw), LowestPrice, HighestPrice));
@@ -155,6 +161,7 @@ public:
         m.picture = rng.chance(20);
         m.shape = kind.shape;
         m.facts.listPrice = item.listPrice;
+        m.facts.vatRate = item.kdv;
         m.facts.brand = static_cast<std::size_t>(&brand - brands().data());
         m.facts.kind = k;
         m.facts.active = item.active;

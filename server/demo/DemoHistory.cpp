@@ -248,7 +248,7 @@ void History::writeOrder(Rng& rng, std::size_t account, Moment placed)
         l.campaign = !a.noCampaigns && rng.chance(5);
         l.price = l.campaign ? facts.listPrice * 85 / 100 : facts.listPrice;
         l.discount = l.campaign ? 0 : a.discountFor(facts.brand);
-        l.vat = 1800;
+        l.vat = facts.vatRate;
         l.addedToBasket = placed.day - std::chrono::days(rng.between(0, 5));
         if (rng.chance(8))
             l.note = std::string(CustomerNotes[rng.below(CustomerNotes.size())]);

@@ -14,6 +14,7 @@ namespace zelvan::server::demo {
 struct ItemFacts {
     std::int64_t id = 0;
     std::int64_t listPrice = 0; // kuruş
+    std::int64_t vatRate = 0;   // hundredths of a percent
     std::size_t brand = 0;      // index into brands()
     std::size_t kind = 0;       // index into partKinds()
     bool active = true;

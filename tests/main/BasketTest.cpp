@@ -22,19 +22,20 @@ struct Line {
     int sec;
     double tutar;
     double indirim;
+    double vergi;
 };
 
-LocalTable basketOf(const std::vector<Line>& lines, double kdv = 18)
+LocalTable basketOf(const std::vector<Line>& lines)
 {
     LocalTable t;
     t.define({{"SEC", FieldType::Int32}, {"TUTAR", FieldType::Double}, {"INDIRIMTUTAR", FieldType::Double},
-              {"KDV", FieldType::Double}});
+              {"VERGITUTARI", FieldType::Double}});
     for (const Line& l : lines) {
         t.append();
         t.setFieldValue("SEC", std::int64_t{l.sec});
         t.setFieldValue("TUTAR", l.tutar);
         t.setFieldValue("INDIRIMTUTAR", l.indirim);
-        t.setFieldValue("KDV", kdv);
+        t.setFieldValue("VERGITUTARI", l.vergi);
         t.post();
     }
     return t;
@@ -43,7 +44,6 @@ LocalTable basketOf(const std::vector<Line>& lines, double kdv = 18)
 struct TotalsCase {
     const char* name;
     std::vector<Line> lines;
-    double kdv;
     // Toplam, İndirim Toplam, Ara Toplam, Vergi, Genel Toplam as shown.
     std::array<const char*, 5> shown;
 };
@@ -54,10 +54,10 @@ void PrintTo(const TotalsCase& c, std::ostream* out)
 
 class BasketTotalsTest : public ::testing::TestWithParam<TotalsCase> {};
 
-TEST_P(BasketTotalsTest, SumsTheMarkedLinesAndChargesAFixedVat)
+TEST_P(BasketTotalsTest, SumsTheMarkedLinesEachWithItsOwnVat)
 {
     const TotalsCase& c = GetParam();
-    const SepetToplamlari t = sepetToplamlari(basketOf(c.lines, c.kdv));
+    const SepetToplamlari t = sepetToplamlari(basketOf(c.lines));
     const std::array<double, 5> values{t.toplam, t.indirim, t.araToplam, t.vergi, t.genelToplam};
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(formatDisplay(values[i], MoneyDisplayFormat), QString::fromUtf8(c.shown[i])) << i;
@@ -66,22 +66,16 @@ TEST_P(BasketTotalsTest, SumsTheMarkedLinesAndChargesAFixedVat)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BasketTotalsTest,
     ::testing::Values(
-        TotalsCase{"TwoMarked", {{1, 100, 10}, {1, 50, 0}}, 18, {"150,00", "10,00", "140,00", "25,20", "165,20"}},
-        TotalsCase{"SecondUnmarked", {{1, 100, 10}, {0, 50, 0}}, 18, {"100,00", "10,00", "90,00", "16,20", "106,20"}},
-        TotalsCase{"NoneMarked", {{0, 100, 10}, {0, 50, 0}}, 18, {"0,00", "0,00", "0,00", "0,00", "0,00"}},
-        TotalsCase{"EightPercentLines", {{1, 100, 10}, {1, 50, 0}}, 8, {"150,00", "10,00", "140,00", "25,20", "165,20"}},
+        TotalsCase{"TwoMarked", {{1, 100, 10, 16.2}, {1, 50, 0, 9}}, {"150,00", "10,00", "140,00", "25,20", "165,20"}},
+        TotalsCase{"SecondUnmarked", {{1, 100, 10, 16.2}, {0, 50, 0, 9}}, {"100,00", "10,00", "90,00", "16,20", "106,20"}},
+        TotalsCase{"NoneMarked", {{0, 100, 10, 16.2}, {0, 50, 0, 9}}, {"0,00", "0,00", "0,00", "0,00", "0,00"}},
+        // 8 % of 90,00 and 20 % of 50,00: a fixed 18 % of the sum would charge 25,20.
+        TotalsCase{"MixedRates", {{1, 100, 10, 7.2}, {1, 50, 0, 10}}, {"150,00", "10,00", "140,00", "17,20", "157,20"}},
         // Rounded after every addition: three halves of a kuruş make 0,03, not 0,02.
-        TotalsCase{"RoundedAsSummed", {{1, 0.005, 0}, {1, 0.005, 0}, {1, 0.005, 0}}, 18, {"0,03", "0,00", "0,03", "0,01", "0,04"}},
-        TotalsCase{"Empty", {}, 18, {"0,00", "0,00", "0,00", "0,00", "0,00"}}),
+        TotalsCase{"RoundedAsSummed", {{1, 0.005, 0, 0.005}, {1, 0.005, 0, 0.005}, {1, 0.005, 0, 0.005}},
+                   {"0,03", "0,00", "0,03", "0,03", "0,06"}},
+        TotalsCase{"Empty", {}, {"0,00", "0,00", "0,00", "0,00", "0,00"}}),
     [](const auto& p) { return std::string(p.param.name); });
-
-TEST(BasketTotals, KeepsTheVatAsTheDifferenceOfTheRoundedGross)
-{
-    // 18 % of 0,05 is 0,009: the gross rounds to 0,06, so the VAT is 0,01.
-    const SepetToplamlari t = sepetToplamlari(basketOf({{1, 0.05, 0}}));
-    EXPECT_DOUBLE_EQ(t.vergi, 0.01);
-    EXPECT_DOUBLE_EQ(t.genelToplam, 0.06);
-}
 
 // ---- Columns and fitting
 

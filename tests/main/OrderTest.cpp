@@ -3,11 +3,14 @@
 #include "tests/main/BasketFixture.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/SiparisOzeti.h"
+#include "workstation/NumberFormat.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+#include <tuple>
 
 namespace zelvan::testing {
 namespace {
@@ -199,6 +202,45 @@ TEST_F(OrderTest, ASentOrderHoldsTheChoicesAndTheMarkedLinesAndTheBasketIsReload
     EXPECT_EQ(o.teslimbox->itemIndex(), 2);
     EXPECT_EQ(o.boxkargo->itemIndex(), 0);
     EXPECT_EQ(o.kargocombo->currentText(), QStringLiteral("Yurtiçi Kargo"));
+}
+
+// Lines at 1, 10 and 20 %, with quantities where the VAT of the line and the VAT of its units differ:
+// the totals the basket shows are the totals of the order the server stores.
+TEST_F(OrderTest, TheTotalsShownAreTheTotalsStoredAtEveryRate)
+{
+    write([&](server::sqlite::Database& db) {
+        server::sqlite::Statement rate(db, "UPDATE stok SET kdv_oran = ?1, liste_fiyat_kr = ?2 WHERE id = ?3");
+        for (auto [vat, price, item] : {std::tuple{100, 1234, ids.fren}, std::tuple{1000, 5, ids.filtre},
+                                        std::tuple{2000, 1003, ids.amortisor}}) {
+            rate.reset();
+            rate.bindAll(vat, price, item).run();
+        }
+        db.exec("DELETE FROM kampanya");
+    });
+    Session s = as("BAYI");
+    for (auto [item, quantity] : {std::pair{ids.fren, 7}, std::pair{ids.filtre, 9}, std::pair{ids.amortisor, 4}})
+        ASSERT_EQ(s->SepetEkle(forAccount(ids.a1), ids.a1, static_cast<std::int32_t>(item), "", "", quantity, 18, 0, 0, 0, 0), 1);
+    for (std::int32_t line : serverLines())
+        s->SepetSecimGuncelle(line, 1);
+
+    std::unique_ptr<TForm1> form = openBasket();
+    chooseCargo(*form, 0, 1);
+    const QString vat = basket(*form).vergil->text();
+    const QString total = basket(*form).geneltoplaml->text();
+    ConfirmationAnswer confirmation(true);
+    order(*form).Button1->click();
+    ASSERT_TRUE(confirmation.shown);
+    ASSERT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("Siparişiniz Gönderildi !")});
+
+    std::int64_t storedVat = 0, storedTotal = 0;
+    write([&](server::sqlite::Database& db) {
+        server::sqlite::Statement o(db, "SELECT vergi_kr, net_tutar_kr + vergi_kr FROM siparis");
+        ASSERT_TRUE(o.step());
+        storedVat = o.integer(0);
+        storedTotal = o.integer(1);
+    });
+    EXPECT_EQ(vat, formatDisplay(static_cast<double>(storedVat) / 100, MoneyDisplayFormat));
+    EXPECT_EQ(total, formatDisplay(static_cast<double>(storedTotal) / 100, MoneyDisplayFormat));
 }
 
 // An order the server does not record: the form and the basket stay as they are.

@@ -39,7 +39,7 @@ constexpr ColumnDecl Columns[] = {
     {"INDIRIMTUTAR", "İndirim Tutar", 1, HiddenNotOffered, L::Amount, R::Number},
     {"NETBIRIMFIYAT", "Net Fiyat", 1, Shown, L::Amount},
     {"KDV", "", 1, Shown, L::Amount},
-    {"VERGITUTARI", "Vergi Tutarı", 1, Shown, L::Amount},
+    {"VERGITUTARI", "Vergi Tutarı", 1, Shown, L::Amount, R::Number},
     {"NETTUTAR", "Net Tutar", 1, Shown, L::Amount, R::Number},
     {"KUR", "Kur", 1, Hidden, L::Text},
     {"KURTL", "", 1, HiddenNotOffered, L::Amount},

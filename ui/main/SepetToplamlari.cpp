@@ -10,16 +10,16 @@ SepetToplamlari sepetToplamlari(const LocalTable& sepet)
     const std::size_t sec = column("SEC");
     const std::size_t tutar = column("TUTAR");
     const std::size_t indirim = column("INDIRIMTUTAR");
+    const std::size_t vergi = column("VERGITUTARI");
     SepetToplamlari t;
     for (std::size_t row = 0; row < sepet.rowCount(); ++row) {
         if (sepet.integer(row, sec) != 1)
             continue;
         t.toplam = IkiHaneYuvarla(t.toplam + sepet.number(row, tutar));
         t.indirim = IkiHaneYuvarla(t.indirim + sepet.number(row, indirim));
+        t.vergi = IkiHaneYuvarla(t.vergi + sepet.number(row, vergi));
     }
     t.araToplam = IkiHaneYuvarla(t.toplam - t.indirim);
-    // The difference is kept as it falls: only the gross amount is rounded.
-    t.vergi = IkiHaneYuvarla(t.araToplam * SabitKdvCarpani) - t.araToplam;
     t.genelToplam = IkiHaneYuvarla(t.araToplam + t.vergi);
     return t;
 }

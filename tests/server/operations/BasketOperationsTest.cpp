@@ -165,6 +165,44 @@ TEST_F(BasketOperations, AmountsOfALineFollowTheCustomerPrice)
     }
 }
 
+// A line's VAT-inclusive total is what the item entry dialog shows: quantity × R2(net unit × (1 + rate)),
+// the VAT charged per unit. The cases are chosen where charging the VAT on the line's net amount instead
+// would differ by a kuruş or more.
+TEST_F(BasketOperations, ALinesTotalWithVatIsTheItemDialogsTotalAtEveryRate)
+{
+    struct Case {
+        const char* name;
+        double vatRate, quantity, price, discount;
+        double netUnit, net, vat; // as the dialog computes them
+    };
+    for (const Case& c : {
+             // 18 % of 0,25 is 0,045: 0,05 a unit, 0,15 for three (0,135 on the line would be 0,14).
+             Case{"half a kuruş per unit", 18, 3, 0.25, 0, 0.25, 0.75, 0.15},
+             // 850,00 less 25,5 % is 633,25; with VAT 747,235, shown 747,24; five make 3.736,20.
+             Case{"discount and VAT both rounded", 18, 5, 850, 25.5, 633.25, 3166.25, 569.95},
+             Case{"one percent", 1, 7, 12.34, 0, 12.34, 86.38, 0.84},
+             Case{"ten percent of a small price", 10, 9, 0.05, 0, 0.05, 0.45, 0.09},
+             // 10,03 less 7,5 % is 9,28; with 20 % 11,136, shown 11,14; four make 44,56.
+             Case{"twenty percent after a discount", 20, 4, 10.03, 7.5, 9.28, 37.12, 7.44},
+         }) {
+        SCOPED_TRACE(c.name);
+        write([&](server::sqlite::Database& db) {
+            db.exec("DELETE FROM sepet");
+            server::sqlite::Statement(db, "UPDATE stok SET kdv_oran = ?1 WHERE id = ?2")
+                .bindAll(static_cast<std::int64_t>(c.vatRate * 100), ids.fren)
+                .run();
+        });
+        auto temsilci = as("TEMSILCI");
+        ASSERT_EQ(add(temsilci, ids.a1, ids.fren, c.quantity, c.price, c.discount), 1);
+        const LocalTable r = basket(temsilci, ids.a1);
+        ASSERT_EQ(r.rowCount(), 1u);
+        EXPECT_DOUBLE_EQ(number(r, 0, "KDV"), c.vatRate);
+        EXPECT_DOUBLE_EQ(number(r, 0, "NETBIRIMFIYAT"), c.netUnit);
+        EXPECT_DOUBLE_EQ(number(r, 0, "NETTUTAR"), c.net);
+        EXPECT_DOUBLE_EQ(number(r, 0, "VERGITUTARI"), c.vat);
+    }
+}
+
 TEST_F(BasketOperations, AddingAnItemAgainAddsToItsLine)
 {
     auto bayi = as("BAYI");

@@ -359,10 +359,11 @@ TEST_F(HistoryOperations, OrderLinesCarryAmountsAndTheOpenBalance)
     EXPECT_EQ(str(t, 0, "MARKA"), "TORKAN");
     EXPECT_EQ(str(t, 0, "MODEL"), "DOBLO 2010-2015");
     EXPECT_EQ(str(t, 0, "ANAGRUP"), "FREN SİSTEMİ");
-    // 25.5 % of 850.00 rounds half away from zero: 216.75 off, 633.25 net.
+    // 25.5 % of 850.00 rounds half away from zero: 216.75 off, 633.25 net. The VAT is charged per unit,
+    // as the item dialog's total is: 18 % of 633.25 is 113.985, 113.99, five times 569.95.
     EXPECT_EQ(num(t, 2, "INDIRIMORANI1"), 25.5);
     EXPECT_EQ(num(t, 2, "NETBIRIMFIYAT"), 633.25);
-    EXPECT_EQ(num(t, 2, "VERGITUTARI"), 569.93);
+    EXPECT_EQ(num(t, 2, "VERGITUTARI"), 569.95);
 }
 
 TEST_F(HistoryOperations, ExactQuantitiesAndSellerNotesAreForRepresentativesOnly)
