@@ -1,4 +1,5 @@
 // The basket tab: its totals, marks, deletions and column layout, against the real server.
+#include "server/admin/Admin.h"
 #include "tests/client/GridPicture.h"
 #include "tests/main/BasketFixture.h"
 #include "ui/main/BasketColumns.h"
@@ -417,6 +418,51 @@ TEST_F(BasketTest, Screenshot)
         EXPECT_EQ(pixelsNear(picture, row, selection) > row.width() * row.height() / 2, focused) << "shown row " << shown;
     }
 }
+
+// Shop PCs and laptops: at 1024×768 and 1366×768 the window fits the screen, at least eight lines are in
+// sight, and the totals are shown whole with every amount readable; the order form below may scroll.
+class SmallScreenTest : public BasketFixture, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(SmallScreenTest, TheBasketShowsEightLinesAndItsTotalsWhole)
+{
+    writeDispatch();
+    std::vector<std::int64_t> items;
+    write([&](server::sqlite::Database& db) {
+        db.exec("INSERT INTO kayan_yazi (metin, sira, baslangic) VALUES ('Yeni kampanya ürünleri', 1, '2020-01-01')");
+        for (int i = 0; i < 10; ++i) {
+            server::admin::ItemInput item;
+            item.barkod = "ZLV-20000" + std::to_string(i);
+            item.adi = "ÖN AMORTİSÖR TAKIMI ŞANZIMAN DİŞLİSİ " + std::to_string(i);
+            item.listPrice = 123456789;
+            items.push_back(server::admin::writeItem(db, item));
+        }
+    });
+    Session s = as("BAYI");
+    for (std::int64_t item : items)
+        ASSERT_EQ(s->SepetEkle(forAccount(ids.a1), ids.a1, static_cast<std::int32_t>(item), "", "", 99, 18, 0, 0, 0, 0), 1);
+    for (std::int32_t line : serverLines())
+        s->SepetSecimGuncelle(line, 1);
+
+    const QSize screen = GetParam();
+    std::unique_ptr<TForm1> form = openBasket(screen.width());
+    form->resize(screen);
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), screen) << "the window cannot be made that small";
+    const QPixmap shot = form->grab();
+    saveShot(shot, ("basket-" + std::to_string(screen.width()) + "x" + std::to_string(screen.height())).c_str());
+
+    const QImage picture = shot.toImage();
+    const BasketScreen& b = basket(*form);
+    EXPECT_GE(rowsInSight(*b.cxGrid2).size(), 8u);
+    for (const QLabel* amount : {b.aratoplaml, b.indiriml, b.nettutarl, b.vergil, b.geneltoplaml}) {
+        expectShownWhole(*form, picture, *amount);
+        EXPECT_GE(amount->width(), amount->sizeHint().width()) << amount->text().toStdString();
+    }
+    EXPECT_EQ(b.geneltoplaml->text(), QStringLiteral("1.297.999.989,00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SmallScreenTest, ::testing::Values(QSize(1024, 768), QSize(1366, 768)),
+                         [](const auto& p) { return std::to_string(p.param.width()) + "x" + std::to_string(p.param.height()); });
 
 } // namespace
 } // namespace zelvan::testing

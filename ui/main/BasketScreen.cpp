@@ -8,6 +8,7 @@
 #include "ui/main/ReportedCalls.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/GridColumns.h"
+
 #include "workstation/MessageDialog.h"
 #include "workstation/NumberFormat.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zelvan {
@@ -40,7 +42,11 @@ constexpr TotalRow Totals[] = {
     {&BasketScreen::geneltoplaml, "geneltoplaml", "Genel Toplam:", "Genel Toplam:", true},
 };
 
+// Rows are 40 pixels high where the page has room for them; on short screens (1024×768, 1366×768) one
+// text line high, so that the grid keeps this many lines in sight while the order form below scrolls.
 constexpr int RowHeight = 40;
+constexpr int LinesInSight = 8;
+constexpr int PanelHeight = 170;
 
 QPushButton* button(const char* caption, const char* name, QWidget* parent)
 {
@@ -85,23 +91,32 @@ BasketScreen::BasketScreen(ClientSession& session, BasketModel& basket, ScreenPl
     marks->addStretch();
     layout->addWidget(panelsec);
 
-    auto* lower = new QWidget(page);
+    panelScroll_ = new QScrollArea(page);
+    panelScroll_->setObjectName(QStringLiteral("panelScroll"));
+    panelScroll_->setFrameShape(QFrame::NoFrame);
+    panelScroll_->setWidgetResizable(true);
+    auto* lower = new QWidget(panelScroll_);
     lower->setObjectName(QStringLiteral("Panel4"));
     auto* row = new QHBoxLayout(lower);
     row->setContentsMargins(0, 0, 0, 0);
-    QWidget* totals = buildTotals(lower);
+    totals_ = buildTotals(lower);
     orderForm = new OrderForm(session_, basket_, *geneltoplaml, lower, row);
-    row->addWidget(totals);
+    row->addWidget(totals_);
     auto* actions = new QVBoxLayout;
     Button2 = button("Excel Kaydet", "Button2", lower);
     for (QPushButton* b : {orderForm->Button1, Button2}) {
-        b->setMinimumSize(130, 40);
+        b->setMinimumSize(110, 40);
         actions->addWidget(b);
     }
     actions->addStretch();
     row->addLayout(actions);
-    lower->setFixedHeight(170);
-    layout->addWidget(lower);
+    lower->setMinimumHeight(PanelHeight);
+    panelScroll_->setWidget(lower);
+    // However short the page, the totals stay whole; the order form may scroll below them.
+    panelScroll_->setMaximumHeight(PanelHeight);
+    panelScroll_->setMinimumHeight(totals_->minimumSizeHint().height());
+    layout->addWidget(panelScroll_);
+    page->installEventFilter(this);
 
     connect(cxGrid2, &DataGrid::rowDoubleClicked, this, &BasketScreen::Deitir1Click);
     connect(Button4, &QPushButton::clicked, this, &BasketScreen::Button4Click);
@@ -146,7 +161,6 @@ QWidget* BasketScreen::buildTotals(QWidget* parent)
         auto* label = new QLabel(QString::fromUtf8(t.label), panel);
         auto* value = new QLabel(QString::fromUtf8(t.designCaption), panel);
         value->setObjectName(QString::fromLatin1(t.name));
-        value->setMinimumWidth(120);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (t.bold) {
@@ -155,6 +169,8 @@ QWidget* BasketScreen::buildTotals(QWidget* parent)
             label->setFont(font);
             value->setFont(font);
         }
+        // Room for any amount up to ten thousand million.
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("9.999.999.999,99")) + 2);
         grid->addWidget(label, line, 0);
         grid->addWidget(value, line, 1);
         this->*t.value = value;
@@ -179,7 +195,25 @@ bool BasketScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == cxGrid2 && event->type() == QEvent::Resize && cxGrid2->isEnabled())
         SutunlariOranla(*cxGrid2);
+    if (watched == place_.page && event->type() == QEvent::Resize)
+        fitToHeight(place_.page->height());
     return QObject::eventFilter(watched, event);
+}
+
+void BasketScreen::fitToHeight(int pageHeight)
+{
+    // Children still have their old sizes here: what lies between grid and panel is taken from hints.
+    const QLayout& layout = *place_.page->layout();
+    const QMargins margins = layout.contentsMargins();
+    const int others = panelsec->sizeHint().height() + margins.top() + margins.bottom() + 2 * layout.spacing();
+    const auto rowsOf = [this](int height) {
+        cxGrid2->setRowHeight(height);
+        cxGrid2->setHeaderHeight(height);
+        cxGrid2->keepRowsInSight(LinesInSight);
+    };
+    rowsOf(RowHeight);
+    if (cxGrid2->minimumSizeHint().height() + PanelHeight + others > pageHeight)
+        rowsOf(cxGrid2->fontMetrics().height() + 8);
 }
 
 void BasketScreen::ssepetShow()

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 namespace zelvan {
@@ -66,6 +67,8 @@ protected:
 
 private:
     void buildMenu();
+    // Row heights and the grid's least height for a page `pageHeight` pixels high.
+    void fitToHeight(int pageHeight);
     QWidget* buildTotals(QWidget* parent);
     void markAll(std::int32_t secim);
     void showLoaded();
@@ -76,6 +79,8 @@ private:
     BasketModel& basket_;
     const ScreenPlace place_;
     QLineEdit* searchBox_;
+    QScrollArea* panelScroll_ = nullptr;
+    QWidget* totals_ = nullptr;
 };
 
 } // namespace zelvan

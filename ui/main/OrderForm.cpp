@@ -84,7 +84,7 @@ OrderForm::OrderForm(ClientSession& session, BasketModel& basket, const QLabel& 
     kargocombo = new QComboBox(kargoKutusu);
     kargocombo->setObjectName(QStringLiteral("kargocombo"));
     kargocombo->setEditable(false);
-    kargocombo->setMinimumWidth(200);
+    kargocombo->setMinimumWidth(140);
     uyarikargo = new QPlainTextEdit(kargoKutusu);
     uyarikargo->setObjectName(QStringLiteral("uyarikargo"));
     uyarikargo->setReadOnly(true);

@@ -401,6 +401,18 @@ void DataGrid::setHeaderHeight(int pixels)
     d->header->setHeight(std::max(pixels, 1));
 }
 
+int DataGrid::headerHeight() const
+{
+    return d->header->sizeHint().height();
+}
+
+void DataGrid::keepRowsInSight(int rows)
+{
+    QTableView& view = *d->view;
+    view.setMinimumHeight(headerHeight() + rows * rowHeight() + 2 * view.frameWidth()
+                          + view.horizontalScrollBar()->sizeHint().height());
+}
+
 int DataGrid::viewportWidth() const
 {
     return d->view->viewport()->width();

@@ -96,6 +96,10 @@ public:
     void setRowHeight(int pixels);
     int rowHeight() const;
     void setHeaderHeight(int pixels);
+    int headerHeight() const;
+    // From now on the grid is never so low that fewer than `rows` rows of the current height are in
+    // sight (with the header, the horizontal scroll bar and the footer).
+    void keepRowsInSight(int rows);
     int viewportWidth() const;   // the width columns share
     void fitByWeight(double availableWidth); // visible columns: weight × (available ÷ sum of weights), truncated
     void bestFit();                          // every visible column sized to header and contents
