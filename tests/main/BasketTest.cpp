@@ -109,17 +109,46 @@ TEST(BasketColumns, RefuseAnAnswerWithoutTheColumnsTheScreenReads)
 
 TEST(GridFitting, SharesTheWidthByWeightOnWideScreens)
 {
-    // Visible columns weighing 40 in a grid 1230 pixels wide: the unit is (1230 − 30) ÷ 40 = 30.
+    // Visible columns weighing 40 in a grid 2030 pixels wide: the unit is (2030 − 30) ÷ 40 = 50.
     std::vector<GridColumn> columns;
     columns.push_back({"A", QStringLiteral("A"), 3});
     for (int i = 0; i < 37; ++i)
         columns.push_back({"C" + std::to_string(i), QStringLiteral("C"), 1});
     columns.push_back({"H", QStringLiteral("H"), 3, ColumnVisibility::Hidden});
     DataGrid grid(columns);
+    grid.resize(2030, 300);
+    SutunlariOranla(grid, 2080);
+    EXPECT_EQ(grid.columnWidth("A"), 150);
+    EXPECT_EQ(grid.columnWidth("C0"), 50);
+}
+
+TEST(GridFitting, ANarrowShareNeverCutsACaptionInsideAWordOrAnAmount)
+{
+    // The unit is (1230 − 30) ÷ 20 = 60 pixels: too narrow for "Kampanyalı" beside its button, or for
+    // 1.234.567,89.
+    std::vector<GridColumn> columns;
+    columns.push_back({"K", QStringLiteral("Kampanyalı Fiyat"), 1});
+    columns.push_back({"T", QStringLiteral("T"), 1, ColumnVisibility::Shown, CellKind::Text, Qt::AlignRight | Qt::AlignVCenter});
+    for (int i = 0; i < 18; ++i)
+        columns.push_back({"C" + std::to_string(i), QString(), 1});
+    LocalTable table;
+    table.define({{"K", FieldType::String}, {"T", FieldType::String}});
+    table.append();
+    table.setFieldValue("T", std::string("1.234.567,89"));
+    table.post();
+    DataGrid grid(columns);
+    grid.setTable(&table);
     grid.resize(1230, 300);
     SutunlariOranla(grid, 1280);
-    EXPECT_EQ(grid.columnWidth("A"), 90);
-    EXPECT_EQ(grid.columnWidth("C0"), 30);
+    const QFontMetrics metrics(grid.font());
+    EXPECT_GT(grid.columnWidth("K"), metrics.horizontalAdvance(QStringLiteral("Kampanyalı")) + 14);
+    EXPECT_GT(grid.columnWidth("T"), metrics.horizontalAdvance(QStringLiteral("1.234.567,89")));
+    // The others give up what those two need, as far as they have room, and the grid still fits.
+    EXPECT_LT(grid.columnWidth("C0"), 60);
+    int total = 0;
+    for (const GridColumn& c : columns)
+        total += grid.columnWidth(c.field);
+    EXPECT_LE(total, 1200);
 }
 
 TEST(GridFitting, FitsColumnsToTheirContentOnNarrowScreens)

@@ -353,11 +353,23 @@ TEST_F(StockTest, TheGridShowsThePriceCellUpTo1152PixelsAndThePriceColumnsAbove)
         EXPECT_TRUE(g.columnVisible(column)) << column;
     EXPECT_FALSE(g.columnVisible(FiyatBilgisi));
     EXPECT_EQ(g.rowHeight(), 60);
-    // Widths follow the weights: the description weighs 3, the brand 2, the state 1.
-    const double unit = (g.width() - h - 10) / 31.0;
-    EXPECT_EQ(g.columnWidth("ADI"), static_cast<int>(3 * unit));
-    EXPECT_EQ(g.columnWidth("MARKA"), static_cast<int>(2 * unit));
-    EXPECT_EQ(g.columnWidth("DURUM"), static_cast<int>(unit));
+    // Just above the limit a share is too narrow for some captions and amounts: they keep their words
+    // and figures whole, and the columns still fit the grid.
+    const QFontMetrics metrics(g.font());
+    EXPECT_GT(g.columnWidth("DURUM"), metrics.horizontalAdvance(QStringLiteral("Durum")));
+    EXPECT_GT(g.columnWidth("KAMPFIYAT"), metrics.horizontalAdvance(QStringLiteral("Kampanyalı")));
+    int total = 0;
+    for (const GridColumn& c : g.columns())
+        if (g.columnVisible(c.key.empty() ? c.field : c.key))
+            total += g.columnWidth(c.key.empty() ? c.field : c.key);
+    EXPECT_LE(total, g.viewportWidth());
+
+    // On a wide screen the others follow their weights (the description weighs 3, the brand 2), less
+    // what "Durum" and "Kampanyalı" need beyond their shares.
+    resizeTo(*form, 1920);
+    EXPECT_NEAR(2 * g.columnWidth("ADI"), 3 * g.columnWidth("MARKA"), 6);
+    EXPECT_GT(g.columnWidth("DURUM"), metrics.horizontalAdvance(QStringLiteral("Durum")));
+    EXPECT_GT(g.columnWidth("K"), metrics.horizontalAdvance(QStringLiteral("Kampanyalı")));
 }
 
 // What each user type sees of the stock list, in a wide window after a search.

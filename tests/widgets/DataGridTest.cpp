@@ -415,11 +415,12 @@ TEST(DataGrid, FittingByWeightSharesTheWidthAmongVisibleColumns)
     columns.push_back({.field = "G", .caption = QStringLiteral("G"), .weight = 2});
     DataGrid grid(std::move(columns));
     grid.setColumnWidth("TARIH", 77);
-    grid.fitByWeight(1230 - 30);
-    EXPECT_EQ(grid.columnWidth("X"), 90);
-    EXPECT_EQ(grid.columnWidth("STOKADI"), 90);
-    EXPECT_EQ(grid.columnWidth("NETTUTAR"), 60);
-    EXPECT_EQ(grid.columnWidth("SEC"), 30);
+    // Wide enough that every share holds its caption's words.
+    grid.fitByWeight(4030 - 30);
+    EXPECT_EQ(grid.columnWidth("X"), 300);
+    EXPECT_EQ(grid.columnWidth("STOKADI"), 300);
+    EXPECT_EQ(grid.columnWidth("NETTUTAR"), 200);
+    EXPECT_EQ(grid.columnWidth("SEC"), 100);
     grid.setColumnVisible("TARIH", true);
     EXPECT_EQ(grid.columnWidth("TARIH"), 77) << "hidden columns keep their width";
 }

@@ -424,7 +424,30 @@ void DataGrid::fitByWeight(double availableWidth)
     std::vector<int> weights;
     for (int column : visible)
         weights.push_back(d->columns[static_cast<std::size_t>(column)].weight);
-    const std::vector<int> widths = widthsByWeight(weights, availableWidth);
+    std::vector<int> widths = widthsByWeight(weights, availableWidth);
+    // No share is so narrow that its caption is cut inside a word, or an amount cut at all: what such a
+    // column needs more is taken from the columns with room to spare, and the grid scrolls sideways
+    // only when none is left.
+    std::vector<int> least;
+    for (int column : visible) {
+        int width = d->header->readableWidth(column);
+        if (d->columns[static_cast<std::size_t>(column)].alignment & Qt::AlignRight)
+            width = std::max(width, static_cast<const QAbstractItemView*>(d->view)->sizeHintForColumn(column));
+        least.push_back(width);
+    }
+    int lacking = 0;
+    int spare = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        lacking += std::max(least[i] - widths[i], 0);
+        spare += std::max(widths[i] - least[i], 0);
+    }
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (widths[i] < least[i])
+            widths[i] = least[i];
+        else if (lacking > 0 && spare > 0) // rounded up, so that together they give at least what is lacking
+            widths[i] -= static_cast<int>(
+                (static_cast<long long>(widths[i] - least[i]) * std::min(lacking, spare) + spare - 1) / spare);
+    }
     d->view->setUpdatesEnabled(false);
     for (std::size_t i = 0; i < visible.size(); ++i)
         d->view->setColumnWidth(visible[i], widths[i]);

@@ -101,7 +101,9 @@ public:
     // sight (with the header, the horizontal scroll bar and the footer).
     void keepRowsInSight(int rows);
     int viewportWidth() const;   // the width columns share
-    void fitByWeight(double availableWidth); // visible columns: weight × (available ÷ sum of weights), truncated
+    // Visible columns: weight × (available ÷ sum of weights), truncated; a share too narrow for a word of
+    // the caption or for an amount is widened at the cost of the others' room to spare.
+    void fitByWeight(double availableWidth);
     void bestFit();                          // every visible column sized to header and contents
 
     // Rows as the grid shows them (after sorting and filtering), as indexes of the table.

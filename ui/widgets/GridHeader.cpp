@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -87,6 +88,15 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical)
 
     if (button)
         paintFilterButton(*painter, buttonRect(rect), filterActive && filterActive(logical));
+}
+
+int GridHeader::readableWidth(int logical) const
+{
+    const QString caption = model() ? model()->headerData(logical, orientation()).toString() : QString();
+    int word = 0;
+    for (const QString& part : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        word = std::max(word, fontMetrics().horizontalAdvance(part));
+    return word + 8 + (hasButton(logical) ? FilterButtonSize + 4 : 0);
 }
 
 QSize GridHeader::sectionSizeFromContents(int logical) const

@@ -20,6 +20,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The least width at which section `logical` shows the longest word of its caption whole, beside
+    // its filter button.
+    int readableWidth(int logical) const;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
