@@ -20,7 +20,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <asio/ip/address.hpp>
+
 #include <algorithm>
+#include <system_error>
 
 namespace zelvan {
 
@@ -55,9 +58,12 @@ void upperCaseAsTyped(QLineEdit* edit, DottedI dottedI)
     });
 }
 
+// Only an address (or "localhost") counts: a name such as "127.example.com" is another machine.
 bool isLoopback(const std::string& host)
 {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    std::error_code error;
+    const asio::ip::address address = asio::ip::make_address(host, error);
+    return host == "localhost" || (!error && address.is_loopback());
 }
 
 } // namespace

@@ -218,6 +218,7 @@ struct ServerChoice {
     const char* fallback; // the build's fallback server
     const char* chosen;   // the server the login calls
     bool in;
+    const char* tls = "False"; // loopback addresses only go without TLS
 };
 void PrintTo(const ServerChoice& c, std::ostream* out)
 {
@@ -239,6 +240,7 @@ TEST_P(LoginServerChoiceTest, TakesTheFallbackOnlyForTheWorkstationsOwnPublicAdd
     ASSERT_TRUE(attemptEnded());
     EXPECT_EQ(SunucuAdresi(), c.lookedUp);
     EXPECT_EQ(connection.param("HostName"), c.chosen);
+    EXPECT_EQ(connection.param("TLS"), c.tls);
     EXPECT_EQ(login->result() == QDialog::Accepted, c.in);
     if (c.in) {
         EXPECT_TRUE(messages.messages().empty());
@@ -256,7 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ServerChoice{"ServerAtThePublicAddressMeansTheFallback", "127.0.0.1", "127.0.0.2", "127.0.0.2", true},
                       ServerChoice{"AnotherAddressIsCalledAsLookedUp", "127.0.0.2", "127.0.0.3", "127.0.0.2", true},
                       ServerChoice{"AnUnreachableServerIsNoReasonForTheFallback", "127.0.0.3", "127.0.0.2",
-                                   "127.0.0.3", false}),
+                                   "127.0.0.3", false},
+                      // A name is another machine, however it begins: the password goes under TLS.
+                      ServerChoice{"ANameThatBeginsLikeLoopbackIsAnotherMachine", "127.example.invalid", "127.0.0.2",
+                                   "127.example.invalid", false, "True"}),
     [](const ::testing::TestParamInfo<ServerChoice>& param) { return std::string(param.param.name); });
 
 TEST_F(LoginTest, SalesRepresentativesContinueWithTheirOwnAccount)

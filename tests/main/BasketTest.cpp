@@ -224,7 +224,7 @@ TEST_F(BasketTest, ASingleDeliveryTypeIsSelected)
     EXPECT_EQ(order(*form).teslimbox->itemIndex(), 0);
 }
 
-TEST_F(BasketTest, DoubleClickingTheMarkColumnTogglesTheMarkHereAndOnTheServer)
+TEST_F(BasketTest, AClickOrADoubleClickOnTheMarkTogglesItOnceHereAndOnTheServer)
 {
     const std::vector<std::int32_t> lines = writeBasket(true, true);
     std::unique_ptr<TForm1> form = openBasket();
@@ -233,7 +233,6 @@ TEST_F(BasketTest, DoubleClickingTheMarkColumnTogglesTheMarkHereAndOnTheServer)
     const QModelIndex cell = view->model()->index(1, grid.columnIndex("SEC"));
     ASSERT_EQ(grid.tableRowAt(1), rowOf(*form, lines[1]));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
 
     EXPECT_EQ(serverMarks(), (std::vector<std::int32_t>{1, 0}));
     EXPECT_EQ(totals(*form), (QStringList{QStringLiteral("100,00"), QStringLiteral("10,00"), QStringLiteral("90,00"),
@@ -241,11 +240,18 @@ TEST_F(BasketTest, DoubleClickingTheMarkColumnTogglesTheMarkHereAndOnTheServer)
     // The footer still counts every line.
     EXPECT_EQ(grid.footerText("NETTUTAR"), QStringLiteral("140,00"));
 
+    // A double-click, as the window receives it: a click, then the double-click.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    EXPECT_EQ(serverMarks(), (std::vector<std::int32_t>{1, 1}));
+    EXPECT_EQ(basket(*form).geneltoplaml->text(), QStringLiteral("165,20"));
+
+    // "Satır Değiştir" on the mark column toggles it as well.
     grid.setFocusedTableRow(rowOf(*form, lines[1]));
     grid.setFocusedColumn("SEC");
     basket(*form).Deitir1Click();
-    EXPECT_EQ(serverMarks(), (std::vector<std::int32_t>{1, 1}));
-    EXPECT_EQ(basket(*form).geneltoplaml->text(), QStringLiteral("165,20"));
+    EXPECT_EQ(serverMarks(), (std::vector<std::int32_t>{1, 0}));
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(BasketTest, MarkingAllAndNoneIsStoredLineByLine)

@@ -330,6 +330,36 @@ TEST(PriceCellText, ShowsCampaignAndDiscountOnlyWhenAboveZero)
                              "NetFiyat: 80,75\r\nKDV li Fiyat: 95,29\r\n"));
 }
 
+TEST_F(StockTest, ASearchSaysWhenItFoundNothingOrOnlyTheFirstThousandParts)
+{
+    write([&](server::sqlite::Database& db) {
+        for (int i = 0; i < 1001; ++i) {
+            server::admin::ItemInput item;
+            item.barkod = "ZLV-3" + std::to_string(10000 + i);
+            item.adi = "TOPLU PARÇA " + std::to_string(i);
+            item.listPrice = 1000;
+            server::admin::writeItem(db, item);
+        }
+    });
+    std::unique_ptr<TForm1> form = open("BAYI");
+    const QLabel& said = *screen(*form).aramaSonucu;
+
+    search(*form, QStringLiteral("BÖYLE BİR PARÇA YOK"));
+    EXPECT_EQ(form->stok.rowCount(), 0u);
+    EXPECT_TRUE(said.isVisibleTo(form.get()));
+    EXPECT_EQ(said.text(), QStringLiteral("“BOYLE BIR PARCA YOK” için parça bulunamadı.")) << "the text as the box folds it";
+
+    search(*form, QStringLiteral("TOPLU"));
+    EXPECT_EQ(form->stok.rowCount(), 1000u);
+    EXPECT_TRUE(said.isVisibleTo(form.get()));
+    EXPECT_EQ(said.text(), QStringLiteral("İlk 1000 parça gösteriliyor, daha fazlası olabilir — aramayı daraltın."));
+
+    search(*form, QStringLiteral("FREN"));
+    EXPECT_GT(form->stok.rowCount(), 0u);
+    EXPECT_FALSE(said.isVisibleTo(form.get()));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_F(StockTest, TheGridShowsThePriceCellUpTo1152PixelsAndThePriceColumnsAbove)
 {
     std::unique_ptr<TForm1> form = open("BAYI");

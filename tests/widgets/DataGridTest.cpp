@@ -2,15 +2,18 @@
 #include "tests/widgets/Shots.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Icons.h"
+#include "workstation/Folders.h"
 #include "workstation/NumberFormat.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTableView>
@@ -625,6 +628,40 @@ TEST(DataGrid, ExcelKaydetWritesWhatTheGridShows)
     EXPECT_EQ(messages.messages()[0].kind, mtError);
     EXPECT_EQ(messages.messages()[0].buttons, mbOKOnly);
     EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("sepet.xlsx")));
+}
+
+TEST(DataGrid, TheSaveDialogSpeaksTurkishAndOpensInTheDocumentsFolder)
+{
+    // A new user account: a home folder without a Documents folder yet.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    struct RestoreHome {
+        QByteArray value;
+        ~RestoreHome() { qputenv("HOME", value); }
+    } restore{previousHome};
+    Fixture f;
+    QString folder;
+    QStringList buttons;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        look.stop();
+        folder = dialog->directory().absolutePath();
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+            buttons << b->text();
+        dialog->reject();
+    });
+    look.start();
+    ExcelKaydet(f.grid.get(), *f.grid);
+
+    EXPECT_EQ(folder, QDir(home.filePath(QStringLiteral("Documents"))).absolutePath());
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Kaydet"))) << buttons.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("İptal"))) << buttons.join(QLatin1Char('|')).toStdString();
 }
 
 // The price cell of the stock list: right-aligned lines over the row's own background.

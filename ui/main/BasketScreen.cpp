@@ -12,6 +12,8 @@
 #include "workstation/MessageDialog.h"
 #include "workstation/NumberFormat.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -118,7 +120,20 @@ BasketScreen::BasketScreen(ClientSession& session, BasketModel& basket, ScreenPl
     layout->addWidget(panelScroll_);
     page->installEventFilter(this);
 
-    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, &BasketScreen::Deitir1Click);
+    // A click on a line's check box marks it, as the box promises. A double-click on that column, which
+    // toggles the mark as it always has, begins with such a click: it toggles only when none came first.
+    connect(cxGrid2, &DataGrid::checkBoxClicked, this, [this](std::size_t row, const std::string&) {
+        toggleFocusedMark();
+        markClicked_ = {row, QDateTime::currentMSecsSinceEpoch()};
+    });
+    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, [this](std::size_t row) {
+        const bool justClicked = markClicked_.first == row
+                              && QDateTime::currentMSecsSinceEpoch() - markClicked_.second
+                                     <= QApplication::doubleClickInterval();
+        markClicked_ = {LocalTable::NoRow, 0};
+        if (cxGrid2->focusedColumn() != "SEC" || !justClicked)
+            Deitir1Click();
+    });
     connect(Button4, &QPushButton::clicked, this, &BasketScreen::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &BasketScreen::Button5Click);
     connect(Button2, &QPushButton::clicked, this, &BasketScreen::Button2Click);
@@ -286,6 +301,13 @@ void BasketScreen::Deitir1Click()
         SatirDuzenle(basket_, place_.page->window(), *sirano);
         return;
     }
+    toggleFocusedMark();
+}
+
+void BasketScreen::toggleFocusedMark()
+{
+    if (!focusedLine())
+        return;
     const std::size_t row = basket_.sepet.recNo();
     basket_.mark(row, RowValues(basket_.sepet, row).whole("SEC") == 0 ? 1 : 0);
     cxGrid2->refresh();

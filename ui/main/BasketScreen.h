@@ -1,10 +1,12 @@
 #pragma once
+#include "remote/LocalTable.h"
 #include "ui/main/ScreenPlace.h"
 
 #include <QObject>
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QLabel;
@@ -67,6 +69,8 @@ protected:
 
 private:
     void buildMenu();
+    // Turns the mark of the focused line over, here and on the server, and recomputes the totals.
+    void toggleFocusedMark();
     // Row heights and the grid's least height for a page `pageHeight` pixels high.
     void fitToHeight(int pageHeight);
     QWidget* buildTotals(QWidget* parent);
@@ -80,6 +84,8 @@ private:
     const ScreenPlace place_;
     QLineEdit* searchBox_;
     QScrollArea* panelScroll_ = nullptr;
+    // The table row whose mark a click toggled last, and when (milliseconds since the epoch).
+    std::pair<std::size_t, qint64> markClicked_{LocalTable::NoRow, 0};
     QWidget* totals_ = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "workstation/NumberFormat.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -39,6 +40,10 @@ int maxSearchCharacters()
 
 constexpr int WideRowHeight = 60;
 constexpr int NarrowRowHeight = 100;
+
+// The server answers a search with at most this many rows (its default search limit): a list that
+// long was cut.
+constexpr std::size_t SearchRowLimit = 1000;
 
 // Columns the narrow layout gives a fixed width after the fitting; the price cell's comes from the
 // scroll bar's extent.
@@ -82,8 +87,14 @@ void StockScreen::buildGrid()
     cxGrid1->setSummaries({{"OEM1", SummaryKind::Count, {}}});
     cxGrid1->setTable(&stok_);
     cxGrid1->installEventFilter(this);
+    aramaSonucu = new QLabel(place_.page);
+    aramaSonucu->setObjectName(QStringLiteral("aramaSonucu"));
+    aramaSonucu->setStyleSheet(QStringLiteral("QLabel { color: rgb(160, 0, 0); font-weight: bold; padding: 4px; }"));
+    aramaSonucu->hide();
     auto* layout = new QVBoxLayout(place_.page);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(aramaSonucu);
     layout->addWidget(cxGrid1);
 
     popstok = new QMenu(cxGrid1);
@@ -193,9 +204,12 @@ void StockScreen::finishSearch(bool hata, LocalTable rows, const CallFailure& fa
     if (hata) {
         stok_.emptyRows();
         place_.setCaption(Title);
+        aramaSonucu->hide();
     } else {
         stok_ = std::move(rows);
         place_.setCaption(QString::number(stok_.rowCount()) + QLatin1Char('=') + Title);
+        // The box keeps the searched text while the search runs.
+        tellFound(bar_.araedit->text());
     }
     bar_.araedit->setEnabled(true);
     cxGrid1->attach();
@@ -209,6 +223,16 @@ void StockScreen::finishSearch(bool hata, LocalTable rows, const CallFailure& fa
                                             : QString::fromStdString(failure.refusal),
                     mtError, mbOKOnly, mbOK);
     StokIzgarasiniDuzenle();
+}
+
+void StockScreen::tellFound(const QString& text)
+{
+    if (stok_.rowCount() == 0)
+        aramaSonucu->setText(QStringLiteral("“%1” için parça bulunamadı.").arg(text.trimmed()));
+    else if (stok_.rowCount() >= SearchRowLimit)
+        aramaSonucu->setText(
+            QStringLiteral("İlk %1 parça gösteriliyor, daha fazlası olabilir — aramayı daraltın.").arg(stok_.rowCount()));
+    aramaSonucu->setVisible(stok_.rowCount() == 0 || stok_.rowCount() >= SearchRowLimit);
 }
 
 void StockScreen::showTable()
@@ -227,6 +251,7 @@ void StockScreen::SpeedButton1Click()
         place_.setCaption(Title);
     }
     place_.bringToFront();
+    aramaSonucu->hide();
     cxGrid1->clearFilters();
     bar_.araedit->clear();
     bar_.araedit->selectAll();

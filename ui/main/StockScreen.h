@@ -7,6 +7,7 @@
 #include <string>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -42,6 +43,8 @@ public:
     void adaptToUserType();
 
     DataGrid* cxGrid1 = nullptr;
+    // Above the grid, after a search that found nothing or more than the list holds.
+    QLabel* aramaSonucu = nullptr;
     QMenu* popstok = nullptr;
     QAction* S2 = nullptr; // "Sepete Ekle"
     QAction* B1 = nullptr; // "Sipariş Bakiyeleriniz"
@@ -76,6 +79,8 @@ private:
     void buildGrid();
     void Ara();
     void finishSearch(bool hata, LocalTable rows, const CallFailure& failure);
+    // Says what the search for `text` found when the list alone would not: nothing, or only its first part.
+    void tellFound(const QString& text);
     void showTable();
 
     ClientSession& session_;

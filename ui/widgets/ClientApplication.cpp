@@ -2,13 +2,25 @@
 
 #include "workstation/MessageDialog.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QtGlobal>
 
 #include <exception>
 
 namespace zelvan {
 
-ClientApplication::ClientApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ClientApplication::ClientApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt's own dialogs (file dialogs, message box buttons) speak Turkish like the rest of the program.
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
+    else
+        qWarning("Qt's Turkish translations (qtbase_tr.qm) are not installed; its dialogs stay in English");
+}
 
 bool ClientApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -10,8 +10,10 @@
 #include "ui/widgets/GridModel.h"
 #include "ui/widgets/GridSortFilter.h"
 #include "ui/widgets/GridView.h"
+#include "workstation/Folders.h"
 #include "workstation/MessageDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -251,6 +253,13 @@ DataGrid::DataGrid(std::vector<GridColumn> columns, QWidget* parent)
     connect(d->view, &QAbstractItemView::doubleClicked, this, [impl](const QModelIndex& index) {
         if (const std::size_t row = impl->proxy->tableRow(index.row()); row != LocalTable::NoRow)
             emit impl->q->rowDoubleClicked(row);
+    });
+    connect(d->view, &QAbstractItemView::clicked, this, [impl](const QModelIndex& index) {
+        const auto column = static_cast<std::size_t>(index.column());
+        if (column >= impl->columns.size() || impl->columns[column].kind != CellKind::CheckBox)
+            return;
+        if (const std::size_t row = impl->proxy->tableRow(index.row()); row != LocalTable::NoRow)
+            emit impl->q->checkBoxClicked(row, impl->keys[column]);
     });
     connect(d->view->selectionModel(), &QItemSelectionModel::currentChanged, this, [impl](const QModelIndex& current) {
         if (current.isValid())
@@ -614,7 +623,12 @@ namespace {
 
 QString askWithFileDialog(QWidget* parent, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Farklı Kaydet"), QString(), filter);
+    // Exports go where the user keeps documents, not where the program happens to run; a new user
+    // account may not have that folder yet.
+    const QString documents = QString::fromStdString(BelgelerKlasoruAl());
+    if (!documents.isEmpty())
+        QDir().mkpath(documents);
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Farklı Kaydet"), documents, filter);
 }
 
 SavePathAsker& savePathAsker()

@@ -142,6 +142,8 @@ signals:
     // Enter or Return on a row.
     void rowEntered(std::size_t tableRow);
     void buttonClicked(std::size_t tableRow, const std::string& columnKey);
+    // A left click in a check-box cell (the grid never changes the value itself).
+    void checkBoxClicked(std::size_t tableRow, const std::string& columnKey);
     void focusedRowChanged(std::size_t tableRow);
 
 private:
