@@ -477,6 +477,22 @@ TEST_F(StockTest, DoubleClickingAPartNotInTheBasketAddsALineFromTheStockRow)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST_F(StockTest, APartTheServerNoLongerSellsIsNotAddedAndTheUserIsTold)
+{
+    std::unique_ptr<TForm1> form = open("BAYI");
+    search(*form, QStringLiteral("ZLV"));
+    // Taken out of sale while the list shows it.
+    write([&](server::sqlite::Database& db) {
+        server::sqlite::Statement(db, "UPDATE stok SET aktif = 0 WHERE id = ?1").bindAll(ids.fren).run();
+    });
+    ASSERT_TRUE(inDialogOf(*form, "ZLV-100001", [](Tstokayarinti& d) { QTest::keyClick(d.adet, Qt::Key_Return); }));
+
+    EXPECT_EQ(basketOf(ids.a1).rowCount(), 0u);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].kind, mtWarning);
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Parça sepete eklenemedi")));
+}
+
 TEST_F(StockTest, EnterOnARowOpensTheDialogAsADoubleClickDoes)
 {
     std::unique_ptr<TForm1> form = open("BAYI");

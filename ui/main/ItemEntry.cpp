@@ -7,6 +7,7 @@
 #include "ui/main/ReportedCalls.h"
 #include "ui/main/Tstokayarinti.h"
 #include "ui/widgets/GridColumns.h"
+#include "workstation/MessageDialog.h"
 #include "workstation/NumberFormat.h"
 
 #include <QLabel>
@@ -90,6 +91,13 @@ struct Confirmed {
     double indirim;
 };
 
+// The server refuses a line (answer 0) for a part no longer sold, or beyond the limits of quantity and
+// basket lines; the user must know that nothing was stored.
+const QString NotAddedText = QStringLiteral(
+    "Parça sepete eklenemedi: parça artık satılmıyor olabilir ya da miktar veya sepet satır sınırı aşıldı.");
+const QString NotChangedText = QStringLiteral(
+    "Sepet satırı değiştirilemedi: satır artık sepette olmayabilir ya da miktar sınırı aşıldı.");
+
 Confirmed confirmedFigures(const Tstokayarinti& dialog)
 {
     return {static_cast<double>(dialog.miktar().value_or(Tstokayarinti::MinQuantity)), dialog.birimfiyat->value(),
@@ -100,10 +108,13 @@ void SepeteSatirEkle(BasketModel& basket, const LineData& line, const Confirmed&
 {
     ClientSession& session = basket.session();
     const TSonucBilgisi& identity = session.sbilgi;
-    callReported(session.bagc, [&](TServerMethods1Client& proxy) {
-        proxy.SepetEkle(copyOf(identity), identity.CARINO(), line.stokno, line.barkod, line.stokadi, figures.miktar,
-                        line.kdv, figures.fiyat, figures.indirim, identity.Sirano(), line.k);
+    std::int32_t added = 1;
+    const bool answered = callReported(session.bagc, [&](TServerMethods1Client& proxy) {
+        added = proxy.SepetEkle(copyOf(identity), identity.CARINO(), line.stokno, line.barkod, line.stokadi,
+                                figures.miktar, line.kdv, figures.fiyat, figures.indirim, identity.Sirano(), line.k);
     });
+    if (answered && added == 0)
+        MesajGoster(NotAddedText, mtWarning, mbOKOnly, mbOK);
     // Reloaded whatever the answer: a line the server stored before its answer was lost must show, or
     // adding the part again would add to its quantity.
     basket.SepetGetir();
@@ -113,10 +124,13 @@ void SepetSatiriGuncelle(BasketModel& basket, std::int32_t sirano, const LineDat
 {
     ClientSession& session = basket.session();
     const TSonucBilgisi& identity = session.sbilgi;
-    callReported(session.bagc, [&](TServerMethods1Client& proxy) {
-        proxy.SepetGuncelle(copyOf(identity), identity.CARINO(), 0, line.barkod, line.stokadi, figures.miktar,
-                            line.kdv, figures.fiyat, figures.indirim, identity.Sirano(), sirano);
+    std::int32_t changed = 1;
+    const bool answered = callReported(session.bagc, [&](TServerMethods1Client& proxy) {
+        changed = proxy.SepetGuncelle(copyOf(identity), identity.CARINO(), 0, line.barkod, line.stokadi,
+                                      figures.miktar, line.kdv, figures.fiyat, figures.indirim, identity.Sirano(), sirano);
     });
+    if (answered && changed == 0)
+        MesajGoster(NotChangedText, mtWarning, mbOKOnly, mbOK);
 }
 
 } // namespace
