@@ -48,6 +48,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, WidthsByWeight,
                                            FitCase{{1, 2}, -20, {0, 0}},             // grid narrower than its reserve
                                            FitCase{{-1, 2}, 100, {0, 100}}));
 
+struct GiveWayCase {
+    std::vector<int> widths, least;
+    int available;
+    std::vector<int> fitted;
+};
+
+class GiveWay : public ::testing::TestWithParam<GiveWayCase> {};
+
+TEST_P(GiveWay, RaisesTheNarrowAndTakesTheExcessFromTheRoomOfTheOthers)
+{
+    EXPECT_EQ(giveWay(GetParam().widths, GetParam().least, GetParam().available), GetParam().fitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GiveWay,
+                         ::testing::Values(GiveWayCase{{30, 30, 30}, {10, 10, 10}, 90, {30, 30, 30}}, // nothing binds
+                                           // 20 more for the first, taken from the room of the others (20 each)
+                                           GiveWayCase{{30, 30, 30}, {50, 10, 10}, 90, {50, 20, 20}},
+                                           // 20 too wide, taken in proportion to the room (40 and 10)
+                                           GiveWayCase{{50, 30}, {10, 20}, 60, {34, 26}},
+                                           // not enough room: every one at its least, wider than asked
+                                           GiveWayCase{{30, 30}, {40, 25}, 50, {40, 25}},
+                                           GiveWayCase{{}, {}, 100, {}}));
+
 TEST(ColumnFitting, WideOnlyAboveElevenFiftyTwoPixels)
 {
     EXPECT_FALSE(wideScreen(1024));

@@ -221,14 +221,16 @@ void BasketScreen::fitToHeight(int pageHeight)
     const QLayout& layout = *place_.page->layout();
     const QMargins margins = layout.contentsMargins();
     const int others = panelsec->sizeHint().height() + margins.top() + margins.bottom() + 2 * layout.spacing();
-    const auto rowsOf = [this](int height) {
-        cxGrid2->setRowHeight(height);
-        cxGrid2->setHeaderHeight(height);
+    const auto rowsOf = [this](int rowHeight, int headerHeight) {
+        cxGrid2->setRowHeight(rowHeight);
+        cxGrid2->setHeaderHeight(headerHeight);
         cxGrid2->keepRowsInSight(LinesInSight);
     };
-    rowsOf(RowHeight);
+    rowsOf(RowHeight, RowHeight);
+    // Compact: rows of one text line; the header keeps two, as its captions wrap.
+    const QFontMetrics metrics = cxGrid2->fontMetrics();
     if (cxGrid2->minimumSizeHint().height() + PanelHeight + others > pageHeight)
-        rowsOf(cxGrid2->fontMetrics().height() + 8);
+        rowsOf(metrics.height() + 8, 2 * metrics.lineSpacing() + 6);
 }
 
 void BasketScreen::ssepetShow()

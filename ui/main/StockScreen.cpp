@@ -269,9 +269,15 @@ void StockScreen::StokIzgarasiniDuzenle()
     const int h = cxGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, cxGrid1);
     cxGrid1->fitByWeight(cxGrid1->width() - h - 10);
     if (!wide) {
-        for (const FixedWidth& fixed : NarrowWidths)
+        std::vector<std::string_view> fixedColumns{FiyatBilgisi};
+        for (const FixedWidth& fixed : NarrowWidths) {
             cxGrid1->setColumnWidth(fixed.column, fixed.width);
+            fixedColumns.push_back(fixed.column);
+        }
         cxGrid1->setColumnWidth(FiyatBilgisi, PriceCellWidth - h);
+        // The fixed widths come on top of the shares: the others make room, so that the price cell at
+        // the right end stays in sight.
+        cxGrid1->fitWithin(cxGrid1->width() - h - 10, fixedColumns);
     }
     cxGrid1->setUpdatesEnabled(true);
 }

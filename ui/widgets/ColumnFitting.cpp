@@ -27,4 +27,24 @@ std::vector<int> widthsByWeight(const std::vector<int>& weights, double availabl
     return widths;
 }
 
+std::vector<int> giveWay(std::vector<int> widths, const std::vector<int>& least, int available)
+{
+    long long total = 0;
+    long long room = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        widths[i] = std::max(widths[i], least[i]);
+        total += widths[i];
+        room += widths[i] - least[i];
+    }
+    const long long excess = std::min(total - available, room);
+    if (excess <= 0)
+        return widths;
+    // Rounded up, so that together they give at least the excess.
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        widths[i] -= static_cast<int>(
+            std::min<long long>((static_cast<long long>(widths[i] - least[i]) * excess + room - 1) / room,
+                                widths[i] - least[i]));
+    return widths;
+}
+
 } // namespace zelvan

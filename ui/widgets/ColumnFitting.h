@@ -15,4 +15,9 @@ bool wideScreen(int width);
 // sum to 0 or nothing is available; a negative weight counts as 0.
 std::vector<int> widthsByWeight(const std::vector<int>& weights, double availableWidth);
 
+// Raises every width below its least to that least, then takes what the widths exceed `available` by
+// from the widths above their least, in proportion to their room and never below their least. Where
+// the room does not suffice, the widths stay wider than `available` (the grid scrolls sideways).
+std::vector<int> giveWay(std::vector<int> widths, const std::vector<int>& least, int available);
+
 } // namespace zelvan

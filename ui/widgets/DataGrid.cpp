@@ -82,6 +82,18 @@ struct DataGrid::Impl {
         return visible;
     }
 
+    // The least width of a column: its caption's longest word beside the filter button, and an amount
+    // (a right-aligned column) whole.
+    int leastWidth(int column) const
+    {
+        int width = header->readableWidth(column);
+        if (columns[static_cast<std::size_t>(column)].alignment & Qt::AlignRight) {
+            width = std::max(width, static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
+            width = std::max(width, footer->fontMetrics().horizontalAdvance(footer->text(column)) + 12);
+        }
+        return width;
+    }
+
     int firstVisibleColumn() const
     {
         for (int visual = 0; visual < header->count(); ++visual)
@@ -433,33 +445,34 @@ void DataGrid::fitByWeight(double availableWidth)
     std::vector<int> weights;
     for (int column : visible)
         weights.push_back(d->columns[static_cast<std::size_t>(column)].weight);
-    std::vector<int> widths = widthsByWeight(weights, availableWidth);
     // No share is so narrow that its caption is cut inside a word, or an amount cut at all: what such a
-    // column needs more is taken from the columns with room to spare, and the grid scrolls sideways
-    // only when none is left.
+    // column needs more is taken from the columns with room to spare.
     std::vector<int> least;
-    for (int column : visible) {
-        int width = d->header->readableWidth(column);
-        if (d->columns[static_cast<std::size_t>(column)].alignment & Qt::AlignRight)
-            width = std::max(width, static_cast<const QAbstractItemView*>(d->view)->sizeHintForColumn(column));
-        least.push_back(width);
-    }
-    int lacking = 0;
-    int spare = 0;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        lacking += std::max(least[i] - widths[i], 0);
-        spare += std::max(widths[i] - least[i], 0);
-    }
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        if (widths[i] < least[i])
-            widths[i] = least[i];
-        else if (lacking > 0 && spare > 0) // rounded up, so that together they give at least what is lacking
-            widths[i] -= static_cast<int>(
-                (static_cast<long long>(widths[i] - least[i]) * std::min(lacking, spare) + spare - 1) / spare);
-    }
+    for (int column : visible)
+        least.push_back(d->leastWidth(column));
+    const std::vector<int> widths =
+        giveWay(widthsByWeight(weights, availableWidth), least, static_cast<int>(availableWidth));
     d->view->setUpdatesEnabled(false);
     for (std::size_t i = 0; i < visible.size(); ++i)
         d->view->setColumnWidth(visible[i], widths[i]);
+    d->view->setUpdatesEnabled(true);
+}
+
+void DataGrid::fitWithin(int availableWidth, const std::vector<std::string_view>& keep)
+{
+    const std::vector<int> visible = d->visibleColumns();
+    std::vector<int> widths;
+    std::vector<int> least;
+    for (int column : visible) {
+        const int width = d->view->columnWidth(column);
+        const bool kept = std::find(keep.begin(), keep.end(), d->keys[static_cast<std::size_t>(column)]) != keep.end();
+        widths.push_back(width);
+        least.push_back(kept ? width : std::min(width, d->leastWidth(column)));
+    }
+    const std::vector<int> fitted = giveWay(std::move(widths), least, availableWidth);
+    d->view->setUpdatesEnabled(false);
+    for (std::size_t i = 0; i < visible.size(); ++i)
+        d->view->setColumnWidth(visible[i], fitted[i]);
     d->view->setUpdatesEnabled(true);
 }
 

@@ -104,6 +104,9 @@ public:
     // Visible columns: weight × (available ÷ sum of weights), truncated; a share too narrow for a word of
     // the caption or for an amount is widened at the cost of the others' room to spare.
     void fitByWeight(double availableWidth);
+    // Narrows the visible columns, except those named in `keep`, as far as their captions' words and
+    // amounts allow, until together they fit `availableWidth`.
+    void fitWithin(int availableWidth, const std::vector<std::string_view>& keep);
     void bestFit();                          // every visible column sized to header and contents
 
     // Rows as the grid shows them (after sorting and filtering), as indexes of the table.
