@@ -1,6 +1,7 @@
 #include "workstation/MessageDialog.h"
 
 #include "remote/ConnectionCheck.h"
+#include "workstation/UiHandover.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -194,7 +197,9 @@ std::optional<int> responderAnswer(const ShownMessage& message)
     return current(message);
 }
 
-// Windows live on the user-interface thread; a worker waits there for the answer.
+// Windows live on the user-interface thread; a worker waits there for the answer. It waits on a future,
+// not in a blocking queued call, so that the hand-over is ordered by synchronisation ThreadSanitizer sees
+// (Qt's own wait is invisible to it). A call that never runs or throws there answers mrNone.
 template <class Show>
 int onUiThread(Show show)
 {
@@ -203,9 +208,21 @@ int onUiThread(Show show)
         throw std::logic_error("a message needs the application object");
     if (QThread::currentThread() == app->thread())
         return show();
-    int result = mrNone;
-    QMetaObject::invokeMethod(app, std::move(show), Qt::BlockingQueuedConnection, &result);
-    return result;
+    auto answer = std::make_shared<std::promise<int>>();
+    std::future<int> result = answer->get_future();
+    handOver();
+    QMetaObject::invokeMethod(
+        app,
+        [show = std::move(show), answer = std::move(answer)]() mutable {
+            takeOver();
+            answer->set_value(show());
+        },
+        Qt::QueuedConnection);
+    try {
+        return result.get();
+    } catch (const std::future_error&) {
+        return mrNone; // the promise was dropped unkept
+    }
 }
 
 } // namespace

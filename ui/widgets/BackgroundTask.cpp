@@ -1,7 +1,12 @@
 #include "ui/widgets/BackgroundTask.h"
 
+#include "workstation/UiHandover.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
+
+#include <future>
+#include <memory>
 
 namespace zelvan {
 
@@ -34,9 +39,11 @@ void startBackgroundTask(QObject* context, std::function<bool()> worker, std::fu
         QObject* target = guard.data();
         if (target == nullptr)
             return;
+        handOver();
         QMetaObject::invokeMethod(
             target,
             [guard, failed, finish = std::move(finish)] {
+                takeOver();
                 if (!guard.isNull())
                     finish(failed);
             },
@@ -51,7 +58,21 @@ void onUiThread(const std::function<void()>& f)
         f();
         return;
     }
-    QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection);
+    // The worker waits on a future, not in a blocking queued call, so that the hand-over is ordered by
+    // synchronisation ThreadSanitizer sees (Qt's own wait is invisible to it). When `f` throws there (the
+    // safety net reports it) or the call never runs, the promise is dropped unkept and the wait ends too.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    handOver();
+    QMetaObject::invokeMethod(
+        app,
+        [&f, done = std::move(done)] {
+            takeOver();
+            f();
+            done->set_value();
+        },
+        Qt::QueuedConnection);
+    finished.wait();
 }
 
 bool BackgroundLoad::start(QObject* context, std::function<bool()> worker, std::function<void(bool failed)> finish)
