@@ -2,9 +2,8 @@
 
 #include "remote/Clock.h"
 #include "remote/Connection.h"
+#include "remote/Hook.h"
 #include "remote/RemoteError.h"
-
-#include <mutex>
 
 namespace zelvan {
 
@@ -13,15 +12,13 @@ namespace {
 constexpr int MaxAttempts = 11;
 constexpr std::chrono::milliseconds Pause{500};
 
-std::mutex hookMutex;
-ErrorMessageHook messageHook;
+Hook<ErrorMessageHook> messageHook;
 
 } // namespace
 
 void setConnectionMessageHook(ErrorMessageHook hook)
 {
-    std::lock_guard lock(hookMutex);
-    messageHook = std::move(hook);
+    messageHook.set(std::move(hook));
 }
 
 bool BaglantiKontrol(Connection& connection, int messageFlag)
@@ -39,15 +36,9 @@ bool BaglantiKontrol(Connection& connection, int messageFlag)
             clock().sleepFor(Pause);
         }
     }
-    if (messageFlag == 1) {
-        ErrorMessageHook hook;
-        {
-            std::lock_guard lock(hookMutex);
-            hook = messageHook;
-        }
-        if (hook)
+    if (messageFlag == 1)
+        if (const ErrorMessageHook hook = messageHook.get())
             hook(ConnectionFailedText);
-    }
     return false;
 }
 

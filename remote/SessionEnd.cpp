@@ -1,30 +1,23 @@
 #include "remote/SessionEnd.h"
 
-#include <mutex>
+#include "remote/Hook.h"
 
 namespace zelvan {
 
 namespace {
 
-std::mutex hookMutex;
-SessionEndedHook sessionHook;
+Hook<SessionEndedHook> sessionHook;
 
 } // namespace
 
 void setSessionEndedHook(SessionEndedHook hook)
 {
-    std::lock_guard lock(hookMutex);
-    sessionHook = std::move(hook);
+    sessionHook.set(std::move(hook));
 }
 
 void reportSessionEnded(const std::string& token, const std::string& reason)
 {
-    SessionEndedHook hook;
-    {
-        std::lock_guard lock(hookMutex);
-        hook = sessionHook;
-    }
-    if (hook)
+    if (const SessionEndedHook hook = sessionHook.get())
         hook(token, reason);
 }
 
