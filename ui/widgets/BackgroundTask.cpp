@@ -36,12 +36,14 @@ void startBackgroundTask(QObject* context, std::function<bool()> worker, std::fu
             // Nothing may escape a pool thread; any exception is a failed load.
             failed = true;
         }
-        QObject* target = guard.data();
-        if (target == nullptr)
+        // Posted to the application, which outlives every task: the context may go away at any moment
+        // on the user-interface thread, so only that thread asks whether it still exists.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr)
             return;
         handOver();
         QMetaObject::invokeMethod(
-            target,
+            app,
             [guard, failed, finish = std::move(finish)] {
                 takeOver();
                 if (!guard.isNull())
