@@ -234,7 +234,9 @@ constexpr std::string_view logKind(BalanceChange change)
 Reply changeBalance(OpContext& ctx, const Args& args, BalanceChange change)
 {
     const Principal& p = ctx.principal();
-    if (!p.worksOnBehalf() || (change == BalanceChange::Price && p.userType != 2))
+    // Anyone may delete or lower the open balance of an account the session may use (a dealer his own);
+    // raising it stays with the representatives, prices with the managers.
+    if (change == BalanceChange::Price && p.userType != 2)
         accessDenied();
     const std::int32_t item = args.integer("stokno");
     const std::int32_t basketLine = args.integer("sepetsirano");
@@ -278,6 +280,8 @@ Reply changeBalance(OpContext& ctx, const Args& args, BalanceChange change)
     const std::int64_t vat = line.integer(8);
     const std::int64_t state = line.integer(9);
     const std::int64_t open = quantity - delivered;
+    if (change == BalanceChange::Set && !p.worksOnBehalf() && requestedBalance > open)
+        accessDenied();
     const auto shown = [](double sent, std::int64_t stored) { return sent == static_cast<double>(stored); };
     bool current = (item == 0 || item == lineItem) && basketLine == line.integer(3) && open > 0
                 && state >= Received && state <= Dispatched;

@@ -637,6 +637,30 @@ TEST_F(HistoryOperations, SettingABalanceChangesTheOrderedQuantity)
               1);
 }
 
+TEST_F(HistoryOperations, DealersLowerOrDeleteTheOpenBalancesOfTheirOwnAccount)
+{
+    const SavedOrder o = order(ids.a1, 3, "2026-01-05T10:15:30.000", {{ids.fren, 5}, {ids.filtre, 2}});
+    for (const char* user : {"BAYI", "PERSONEL"}) {
+        SCOPED_TRACE(user);
+        auto c = login(user);
+        TServerMethods1Client proxy(*c);
+        const double open = num(proxy.BakiyelerVer(ids.a1), 0, "KALAN");
+        // Lowered by one, the open balance stays; raising it back is for representatives (see below).
+        EXPECT_EQ(proxy.BakiyeDegistir(nullptr, 0, static_cast<std::int32_t>(o.basketLines[0]),
+                                       static_cast<std::int32_t>(o.lines[0]), open - 1, open - 1, ""),
+                  1);
+        EXPECT_EQ(num(proxy.BakiyelerVer(ids.a1), 0, "KALAN"), open - 1);
+    }
+    auto bayi = login("BAYI");
+    TServerMethods1Client proxy(*bayi);
+    EXPECT_EQ(proxy.BakiyeDuzenle(nullptr, 0, static_cast<std::int32_t>(o.basketLines[1]),
+                                  static_cast<std::int32_t>(o.lines[1]), 2, 2, ""),
+              1);
+    const LocalTable& left = proxy.BakiyelerVer(ids.a1);
+    ASSERT_EQ(left.rowCount(), 1u);
+    EXPECT_EQ(num(left, 0, "KALAN"), 3);
+}
+
 TEST_F(HistoryOperations, PriceChangesRecomputeTheLineAndKeepTheFirstPrice)
 {
     const SavedOrder o = order(ids.a1, 2, "2026-01-05T10:15:30.000", {{ids.fren, 4, 1}});
@@ -738,10 +762,13 @@ TEST_F(HistoryOperations, BalanceChangesCheckWhoAndWhat)
     const auto otherLine = static_cast<std::int32_t>(other.lines[0]);
     const std::string invalid = "EInvalidArguments";
     const std::vector<Case> cases{
-        {"dealer deletes", "BAYI",
-         [&](auto& p) { p.BakiyeDuzenle(nullptr, 0, basket, line, 5, 5, ""); }, "EAccessDenied", denied},
-        {"dealer staff sets", "PERSONEL",
-         [&](auto& p) { p.BakiyeDegistir(nullptr, 0, basket, line, 2, 2, ""); }, "EAccessDenied", denied},
+        {"dealer raises the balance", "BAYI",
+         [&](auto& p) { p.BakiyeDegistir(nullptr, 0, basket, line, 6, 6, ""); }, "EAccessDenied", denied},
+        {"dealer staff raises the balance", "PERSONEL",
+         [&](auto& p) { p.BakiyeDegistir(nullptr, 0, basket, line, 6, 6, ""); }, "EAccessDenied", denied},
+        {"dealer deletes another account's balance", "BAYI",
+         [&](auto& p) { p.BakiyeDuzenle(nullptr, 0, otherBasket, otherLine, 5, 5, ""); }, "EAccessDenied",
+         "Bu kayıt için yetkiniz yok."},
         {"representative changes a price", "TEMSILCI",
          [&](auto& p) { p.BakiyeFiyatDegistir(nullptr, 0, basket, line, 5, 5, "", 1, 0); }, "EAccessDenied", denied},
         {"line of an account not served", "TEMSILCI",
