@@ -204,12 +204,15 @@ void OrderForm::Button1Click()
         return;
     const std::vector<std::int32_t> sentLines = basket_.markedLines();
     OrderSent outcome = SiparisGonder(companyNumber, boxkargo->itemNumber(cargoType), teslimbox->itemNumber(delivery));
-    if (outcome == OrderSent::AnswerLost)
+    // After a lost answer the basket has just been reloaded to find out what happened.
+    const bool reloaded = outcome == OrderSent::AnswerLost;
+    if (reloaded)
         outcome = afterLostAnswer(sentLines);
     switch (outcome) {
     case OrderSent::Stored:
         MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK);
-        basket_.SepetGetir();
+        if (!reloaded)
+            basket_.SepetGetir();
         aciklamagir->clear();
         return;
     case OrderSent::NotStored:
