@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/main/ClientSession.h"
+#include "ui/screen/ClientSession.h"
 
 #include <QString>
 

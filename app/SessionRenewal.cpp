@@ -2,7 +2,7 @@
 
 #include "app/LoginGate.h"
 #include "remote/SessionEnd.h"
-#include "ui/main/ClientSession.h"
+#include "ui/screen/ClientSession.h"
 #include "workstation/MessageDialog.h"
 
 #include <QMetaObject>

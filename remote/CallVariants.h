@@ -10,7 +10,7 @@
 #include <string>
 
 // The ways screens wrap remote calls, so that none repeats the check / proxy / release steps; the
-// screens' reported variant is in ui/main/ReportedCalls.h.
+// screens' reported variant is in ui/screen/ReportedCalls.h.
 namespace zelvan {
 
 // A fresh copy of the identity record for an operation, which consumes it.

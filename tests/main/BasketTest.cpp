@@ -3,8 +3,8 @@
 #include "tests/client/GridPicture.h"
 #include "tests/main/BasketFixture.h"
 #include "ui/main/BasketColumns.h"
-#include "ui/main/GridFitting.h"
-#include "ui/main/SepetToplamlari.h"
+#include "ui/screen/GridFitting.h"
+#include "ui/screen/SepetToplamlari.h"
 #include "ui/widgets/DataGrid.h"
 #include "workstation/NumberFormat.h"
 

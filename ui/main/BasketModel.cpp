@@ -1,7 +1,7 @@
 #include "ui/main/BasketModel.h"
 
 #include "ui/main/BasketColumns.h"
-#include "ui/main/ReportedCalls.h"
+#include "ui/screen/ReportedCalls.h"
 #include "ui/widgets/GridColumns.h"
 #include "workstation/NumberFormat.h"
 

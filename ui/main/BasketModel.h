@@ -1,7 +1,7 @@
 #pragma once
 #include "remote/LocalTable.h"
-#include "ui/main/ClientSession.h"
-#include "ui/main/SepetToplamlari.h"
+#include "ui/screen/ClientSession.h"
+#include "ui/screen/SepetToplamlari.h"
 
 #include <QObject>
 

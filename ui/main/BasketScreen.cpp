@@ -2,10 +2,10 @@
 
 #include "ui/main/BasketColumns.h"
 #include "ui/main/BasketModel.h"
-#include "ui/main/GridFitting.h"
+#include "ui/screen/GridFitting.h"
 #include "ui/main/ItemEntry.h"
 #include "ui/main/OrderForm.h"
-#include "ui/main/ReportedCalls.h"
+#include "ui/screen/ReportedCalls.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/GridColumns.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "remote/LocalTable.h"
-#include "ui/main/ScreenPlace.h"
+#include "ui/screen/ScreenPlace.h"
 
 #include <QObject>
 

@@ -4,7 +4,7 @@
 
 #include "ui/main/AmountEdit.h"
 #include "ui/main/BasketModel.h"
-#include "ui/main/ReportedCalls.h"
+#include "ui/screen/ReportedCalls.h"
 #include "ui/main/Tstokayarinti.h"
 #include "ui/widgets/GridColumns.h"
 #include "workstation/MessageDialog.h"

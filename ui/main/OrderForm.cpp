@@ -2,7 +2,7 @@
 
 #include "ui/main/BasketModel.h"
 #include "ui/main/RadioGroup.h"
-#include "ui/main/ReportedCalls.h"
+#include "ui/screen/ReportedCalls.h"
 #include "ui/main/SiparisOzeti.h"
 #include "ui/main/TONAYSIP.h"
 #include "ui/widgets/GridColumns.h"

@@ -2,6 +2,8 @@
 
 #include "remote/CallVariants.h"
 #include "remote/Operations.h"
+#include "ui/history/Tbakiyesiparisler.h"
+#include "ui/history/Ttumsiparisler.h"
 #include "ui/main/AramaHarfi.h"
 #include "ui/main/BasketModel.h"
 #include "ui/main/ItemEntry.h"
@@ -302,12 +304,15 @@ void StockScreen::S2Click()
 
 void StockScreen::B1Click()
 {
-    // The open order balances window arrives with its screen; until then the entry opens nothing.
+    Tbakiyesiparisler::openModal(place_.page->window(), session_.bagc, session_.sbilgi);
 }
 
 void StockScreen::s3Click()
 {
-    // The order movements window arrives with its screen; until then the entry opens nothing.
+    const std::size_t row = cxGrid1->focusedTableRow();
+    if (row == LocalTable::NoRow || row >= stok_.rowCount())
+        return;
+    Ttumsiparisler::Ac(place_.page->window(), session_, RowValues(stok_, row).whole("STOK_STOKNO"));
 }
 
 } // namespace zelvan

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/main/ScreenPlace.h"
+#include "ui/screen/ScreenPlace.h"
 #include "ui/widgets/BackgroundTask.h"
 
 #include <QObject>

@@ -3,6 +3,9 @@
 #include "remote/CallVariants.h"
 #include "remote/SessionEnd.h"
 #include "ui/content/Tkullanicikayit.h"
+#include "ui/history/BalancesTab.h"
+#include "ui/history/PreviousOrdersScreen.h"
+#include "ui/history/StatementScreen.h"
 #include "ui/main/BasketScreen.h"
 #include "ui/main/StockScreen.h"
 #include "ui/widgets/BackgroundTask.h"
@@ -105,6 +108,9 @@ TForm1::TForm1(std::unique_ptr<ClientSession> session)
     stockScreen = new StockScreen(*session_, basket, stok, {sPageControl1, sstoklistesi},
                                   {araedit, SpeedButton2, SpeedButton1, gifstokara}, this);
     basketScreen = new BasketScreen(*session_, basket, {sPageControl1, ssepet}, araedit, this);
+    previousOrdersScreen = new PreviousOrdersScreen(*session_, {sPageControl1, sonceki}, gifoncekiler, this);
+    statementScreen = new StatementScreen(*session_, {sPageControl1, sccariekstre}, gifekstre, this);
+    balancesTab = new BalancesTab(*session_, {sPageControl1, sTabbakiyeler}, this);
     adaptToUserType();
     startStartupLoads();
 }

@@ -4,7 +4,7 @@
 #include "remote/LocalTable.h"
 #include "ui/content/TB2BFirmaBilgi.h"
 #include "ui/main/BasketModel.h"
-#include "ui/main/ClientSession.h"
+#include "ui/screen/ClientSession.h"
 #include "ui/widgets/BusyIndicator.h"
 #include "ui/widgets/CountedTabWidget.h"
 #include "ui/widgets/Marquee.h"
@@ -24,6 +24,9 @@ namespace zelvan {
 
 class StockScreen;
 class BasketScreen;
+class PreviousOrdersScreen;
+class StatementScreen;
+class BalancesTab;
 
 // The main window: a frame of header, search bar, screens, status legend and scrolling text. It keeps
 // the logged-in session (the identity record `sbilgi` and the connection component `bagc`) for the
@@ -96,6 +99,9 @@ public:
     // The screens built so far, each in its tab.
     StockScreen* stockScreen = nullptr;
     BasketScreen* basketScreen = nullptr;
+    PreviousOrdersScreen* previousOrdersScreen = nullptr;
+    StatementScreen* statementScreen = nullptr;
+    BalancesTab* balancesTab = nullptr;
     void SepetGetir();
 
     // Start-up steps that change the window (user-interface thread).

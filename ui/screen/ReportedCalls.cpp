@@ -1,4 +1,4 @@
-#include "ui/main/ReportedCalls.h"
+#include "ui/screen/ReportedCalls.h"
 
 #include "remote/RemoteError.h"
 #include "workstation/MessageDialog.h"

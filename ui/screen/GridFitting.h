@@ -10,5 +10,8 @@ class DataGrid;
 void SutunlariOranla(DataGrid& grid, int screenWidth);
 // The same for the screen the grid is shown on.
 void SutunlariOranla(DataGrid& grid);
+// Weighted fitting on every screen: each visible column gets its weight's share of the grid's width less
+// 30 pixels (a weight of 0, nothing).
+void fitToWeights(DataGrid& grid);
 
 } // namespace zelvan

@@ -1,4 +1,4 @@
-#include "ui/main/GridFitting.h"
+#include "ui/screen/GridFitting.h"
 
 #include "ui/widgets/ColumnFitting.h"
 #include "ui/widgets/DataGrid.h"
@@ -12,10 +12,15 @@ namespace {
 constexpr int GridReserve = 30;
 } // namespace
 
+void fitToWeights(DataGrid& grid)
+{
+    grid.fitByWeight(grid.width() - GridReserve);
+}
+
 void SutunlariOranla(DataGrid& grid, int screenWidth)
 {
     if (wideScreen(screenWidth))
-        grid.fitByWeight(grid.width() - GridReserve);
+        fitToWeights(grid);
     else
         grid.bestFit();
 }

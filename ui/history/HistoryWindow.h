@@ -1,0 +1,29 @@
+#pragma once
+
+class QBoxLayout;
+class QDialog;
+class QPushButton;
+
+namespace zelvan {
+
+class DataGrid;
+
+// What the history windows share: their two buttons and the columns each user type sees.
+
+struct HistoryButtons {
+    QPushButton* kapat = nullptr; // "Kapat": closes the window
+    QPushButton* excel = nullptr; // "Excel Kaydet": the grid as shown into a workbook
+};
+// A row of the two buttons at the bottom of `layout`, right-aligned.
+HistoryButtons addHistoryButtons(QDialog& window, QBoxLayout& layout, const DataGrid& grid);
+
+// Which extra columns a grid of order lines gives the representatives: none (order movements), those of
+// the balances tab, or those of the modal balances window.
+enum class BalanceColumns { None, Embedded, Modal };
+
+// Representatives (types 1 and 2) see the stock on hand ("Eldeki") and, in the balances tab, the open
+// customer and supplier orders; managers (type 2) the first price of balances; dealer staff (type 3)
+// never see the stock state ("Durum").
+void adaptOrderLinesToUserType(DataGrid& grid, int userType, BalanceColumns balances);
+
+} // namespace zelvan
