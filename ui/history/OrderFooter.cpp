@@ -23,7 +23,7 @@ QPlainTextEdit* memo(const char* caption, const char* name, QWidget* parent, QHB
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(true);
     column->addWidget(box, 1);
-    row->addLayout(column, 1);
+    row->addLayout(column, 2);
     return box;
 }
 
@@ -37,8 +37,8 @@ OrderFooter::OrderFooter(QWidget* parent) : QWidget(parent)
                                      {"Sipariş Durumu:", "Teslim Cinsi:", "Kargo Cinsi:", "Kargo:", "Veren:"},
                                      Qt::AlignLeft, this);
     bilgiler->setObjectName(QStringLiteral("siparisBilgileri"));
-    bilgiler->setLeastValueWidth(160);
-    row->addWidget(bilgiler);
+    bilgiler->setLeastValueWidth(100);
+    row->addWidget(bilgiler, 2);
     sizinMesaj = memo("Mesajınız:", "sizinMesaj", this, row);
     bizimMesaj = memo("Siparişi Alanın Notu:", "bizimMesaj", this, row);
     tutar = new CaptionValueGroup(QStringLiteral("Tutar"),
