@@ -14,6 +14,9 @@
 #include "tests/main/BasketFixture.h"
 #include "tests/main/InDialog.h"
 #include "ui/content/Tkullanicikayit.h"
+#include "ui/history/PreviousOrdersScreen.h"
+#include "ui/history/Tayrinti_siparis.h"
+#include "ui/history/Ttumsiparisler.h"
 #include "ui/main/StockScreen.h"
 #include "ui/main/Tstokayarinti.h"
 #include "ui/widgets/BackgroundTask.h"
@@ -140,6 +143,9 @@ public:
     std::unique_ptr<Tdosyaindir> update;
     std::vector<QString> launches;
     bool pictureShown = false;
+    // A history window the action opened, and the rows it showed.
+    bool windowShown = false;
+    std::size_t windowRows = 0;
 
     void SetUp() override
     {
@@ -274,6 +280,53 @@ public:
     }
     fs::path setupTarget() const { return fs::path(Tdosyaindir::HedefYol().toStdString()); }
 
+    // BAYI's account has one order, of the brake pads (made directly on the server once).
+    void orderPlaced()
+    {
+        if (held().orders > 0)
+            return;
+        resetBasket();
+        Session s = as("BAYI");
+        ASSERT_TRUE(s->SiparisKaydet(forAccount(ids.a1), ids.a1, 2, 1, "", 0, 42));
+    }
+    PreviousOrdersScreen& previousOrders() { return *form->previousOrdersScreen; }
+    // Shows the tab "Önceki Siparişler" anew, which loads the list.
+    void showPreviousOrders()
+    {
+        showStockTab();
+        form->sPageControl1->setCurrentWidget(form->sonceki);
+        ASSERT_TRUE(waitUntil([&] { return !previousOrders().loading(); }));
+    }
+    // The list loaded with the order focused.
+    void orderFocused()
+    {
+        orderPlaced();
+        showPreviousOrders();
+        ASSERT_EQ(previousOrders().ONCEKILER.rowCount(), 1u);
+        previousOrders().cxGrid3->setFocusedTableRow(0);
+    }
+    // Runs `open`; a window of type `Window` that comes up is noted with its rows and closed.
+    template <class Window>
+    void noteWindow(const std::function<void()>& open, const LocalTable& (*rows)(Window&))
+    {
+        windowShown = false;
+        windowRows = 0;
+        windowShown = inDialog<Window>(*form, open, [&](Window& w) {
+            windowRows = rows(w).rowCount();
+            w.reject();
+        });
+    }
+    void openOrderDetail()
+    {
+        noteWindow<Tayrinti_siparis>([&] { previousOrders().SiparisiIncele1Click(); },
+                                     [](Tayrinti_siparis& w) -> const LocalTable& { return w.sepet; });
+    }
+    void openMovements()
+    {
+        noteWindow<Ttumsiparisler>([&] { previousOrders().TumSiparisler1Click(); },
+                                   [](Ttumsiparisler& w) -> const LocalTable& { return w.bakiyesepet; });
+    }
+
     Held held()
     {
         Held h;
@@ -401,6 +454,8 @@ public:
         messages.clear();
         launches.clear();
         pictureShown = false;
+        windowShown = false;
+        windowRows = 0;
         write([](server::sqlite::Database& db) { server::sqlite::Statement(db, "DELETE FROM istek").run(); });
         std::error_code ignored;
         fs::remove(setupTarget(), ignored);
@@ -727,6 +782,69 @@ const Row Rows[] = {
              return after.orders == before.orders + 1 && after.basket.size() == 1 && before.basket.size() == 2
                  && after.basket.front() == before.basket.back();
          }},
+    {.name = "PreviousOrders",
+     .operation = "OncekiSiparisler2",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.orderPlaced(); },
+     .act = [](RemoteFaults& t) { t.showPreviousOrders(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen) {
+             EXPECT_EQ(t.previousOrders().ONCEKILER.rowCount(), 0u);
+             EXPECT_TRUE(t.previousOrders().cxGrid3->isEnabled());
+             EXPECT_FALSE(t.form->gifoncekiler->running());
+         },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(t.previousOrders().ONCEKILER.rowCount(), 1u); },
+     .confirmed = nullptr},
+    // Without a connection the detail opens without lines (the connection message said why); an error of
+    // the call shows no window.
+    {.name = "OrderDetailLines",
+     .operation = "SiparisAyrintisi",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.orderFocused(); },
+     .act = [](RemoteFaults& t) { t.openOrderDetail(); },
+     .said = {{ConnectionLost, ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen seen) {
+             EXPECT_EQ(t.windowShown, seen == Seen::Unreachable);
+             EXPECT_EQ(t.windowRows, 0u);
+         },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_TRUE(t.windowShown);
+             EXPECT_EQ(t.windowRows, 1u);
+         },
+     .confirmed = nullptr},
+    {.name = "OrderDetailFooter",
+     .operation = "SiparisAytintisiDip",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.orderFocused(); },
+     .act = [](RemoteFaults& t) { t.openOrderDetail(); },
+     .said = {{ConnectionLost, ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen seen) { EXPECT_EQ(t.windowShown, seen == Seen::Unreachable); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_TRUE(t.windowShown);
+             EXPECT_EQ(t.windowRows, 1u);
+         },
+     .confirmed = nullptr},
+    {.name = "OrderMovements",
+     .operation = "TumSiparislerVer",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.orderFocused(); },
+     .act = [](RemoteFaults& t) { t.openMovements(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_FALSE(t.windowShown); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_TRUE(t.windowShown);
+             EXPECT_EQ(t.windowRows, 1u);
+         },
+     .confirmed = nullptr},
     {.name = "PasswordRequestForm",
      .operation = "MobilCariBilgisiGetir",
      .stream = false,
