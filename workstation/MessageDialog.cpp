@@ -248,6 +248,15 @@ void StandartUyari(const QString& text)
     });
 }
 
+void StandartBilgi(const QString& text)
+{
+    if (responderAnswer({text, mtInformation, mbOKOnly, mbOK, true}))
+        return;
+    onUiThread([&] {
+        return static_cast<int>(QMessageBox::information(nullptr, QStringLiteral("Bilgi"), text, QMessageBox::Ok));
+    });
+}
+
 void setMessageResponder(MessageResponder replacement)
 {
     std::lock_guard lock(responderMutex);

@@ -36,7 +36,7 @@ struct ShownMessage {
     int kind = mtWarning;
     MessageButtons buttons = mbOKOnly;
     MessageButton first = mbOK;
-    bool standardBox = false; // the platform's plain warning box, not MesajGoster
+    bool standardBox = false; // the platform's plain message box, not MesajGoster
 };
 
 // The system's message dialog: modal, Turkish title and captions by kind, 15-point text. Returns the
@@ -46,6 +46,8 @@ int MesajGoster(const QString& text, int kind, MessageButtons buttons, MessageBu
 
 // The platform's standard warning box with one OK button (the login's empty-field warnings).
 void StandartUyari(const QString& text);
+// The platform's standard information box, titled "Bilgi", with one OK button.
+void StandartBilgi(const QString& text);
 
 // Tests install a responder: every message is then handed to it instead of being shown, and its
 // answer is returned. nullptr restores the real dialogs.

@@ -8,7 +8,7 @@
 #include "tests/main/InDialog.h"
 #include "tests/main/MainWindowFixture.h"
 #include "tests/main/PausingRelay.h"
-#include "ui/main/AmountEdit.h"
+#include "ui/widgets/AmountEdit.h"
 #include "ui/main/ItemEntry.h"
 #include "ui/main/PriceCell.h"
 #include "ui/main/StockGrid.h"

@@ -21,6 +21,9 @@ public:
     Tbakiyesiparisler* window() const { return window_; }
 
 private:
+    void sTabbakiyelerShow();
+    void sTabbakiyelerHide();
+
     ClientSession& session_;
     const ScreenPlace place_;
     QPointer<Tbakiyesiparisler> window_;

@@ -45,7 +45,7 @@ constexpr OrderLineColumn Columns[] = {
     {Both, {"INDIRIMORANI3", "", 1, HiddenNotOffered, L::Amount}},
     {Both, {"INDIRIMTUTAR", "İndirim Tutar", 1, HiddenNotOffered, L::Amount, R::Number}},
     {Both, {"NETBIRIMFIYAT", "Net Fiyat", 1, Shown, L::Amount}},
-    {Both, {"KDV", "KDV", 1, Shown, L::Amount}},
+    {Both, {"KDV", "KDV", 1, Shown, L::Amount, R::Number}},
     {Both, {"VERGITUTARI", "Vergi Tutarı", 1, Shown, L::Amount, R::Number}},
     {Both, {"NETTUTAR", "Net Tutar", 1, Shown, L::Amount}},
     {Both, {"KUR", "Kur", 1, Hidden, L::Text}},

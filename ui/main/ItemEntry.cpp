@@ -2,7 +2,7 @@
 // out a confirmation as a new or a changed basket line.
 #include "ui/main/ItemEntry.h"
 
-#include "ui/main/AmountEdit.h"
+#include "ui/widgets/AmountEdit.h"
 #include "ui/main/BasketModel.h"
 #include "ui/screen/ReportedCalls.h"
 #include "ui/main/Tstokayarinti.h"

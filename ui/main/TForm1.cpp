@@ -10,6 +10,7 @@
 #include "ui/main/StockScreen.h"
 #include "ui/widgets/BackgroundTask.h"
 #include "ui/widgets/Icons.h"
+#include "ui/widgets/StateLegend.h"
 #include "workstation/ClientSettings.h"
 #include "workstation/MessageDialog.h"
 #include "workstation/ProcessEnd.h"
@@ -63,20 +64,6 @@ constexpr std::array<IndicatorSpec, 8> Indicators{{
     {&TForm1::gifekstre, "gifekstre"},
     {&TForm1::gifdosyalar, "gifdosyalar"},
     {&TForm1::gifsanalpos, "gifsanalpos"},
-}};
-
-// The status legend: the stock states (values of DURUM) in the order the legend shows them.
-struct LegendEntry {
-    int state;
-    const char* label;
-};
-constexpr std::array<LegendEntry, 6> Legend{{
-    {1, " Stok mevcut  "},
-    {2, " Telefon Açınız  "},
-    {3, " Yolda  "},
-    {5, " Tedarik Sürecinde "},
-    {4, " Özel Sipariş  "},
-    {0, " Yok  "},
 }};
 
 QWidget* panel(QWidget* parent, const char* name)
@@ -228,17 +215,8 @@ void TForm1::buildScreens(QWidget* parent)
 
 void TForm1::buildLegend(QWidget* parent)
 {
-    QWidget* Panel3 = panel(parent, "Panel3");
-    auto* row = new QHBoxLayout(Panel3);
-    row->setContentsMargins(4, 0, 4, 0);
-    row->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:    "), Panel3));
-    for (const LegendEntry& entry : Legend) {
-        auto* icon = new QLabel(Panel3);
-        icon->setPixmap(statusIcon(entry.state));
-        row->addWidget(icon);
-        row->addWidget(new QLabel(QString::fromUtf8(entry.label), Panel3));
-    }
-    row->addStretch();
+    auto* Panel3 = new StateLegend(parent);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
     parent->layout()->addWidget(Panel3);
 
     QWidget* Panel5 = panel(parent, "Panel5");

@@ -1,6 +1,6 @@
 #include "ui/main/Tstokayarinti.h"
 
-#include "ui/main/AmountEdit.h"
+#include "ui/widgets/AmountEdit.h"
 #include "ui/main/ItemPicture.h"
 #include "ui/main/StockIcons.h"
 #include "ui/widgets/BackgroundTask.h"

@@ -1,20 +1,40 @@
-#include "ui/main/AmountEdit.h"
+#include "ui/widgets/AmountEdit.h"
 
 #include "workstation/NumberFormat.h"
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
 namespace zelvan {
 
+// Digits, group separators and at most two decimals, then the field's unit or the beginning of it (as
+// the user deletes it); no amount above the field's maximum.
+class AmountValidator : public QValidator {
+public:
+    explicit AmountValidator(AmountEdit& field) : QValidator(&field), field_(field) {}
+
+    State validate(QString& input, int&) const override
+    {
+        const QString amount = field_.withoutUnit(input);
+        const QLocale locale;
+        const QRegularExpression shape(QStringLiteral("^[0-9%1]{0,15}(%2[0-9]{0,2})?$")
+                                           .arg(QRegularExpression::escape(locale.groupSeparator()),
+                                                QRegularExpression::escape(locale.decimalPoint())));
+        if (!shape.match(amount).hasMatch())
+            return Invalid;
+        if (field_.maximum_ && readAmount(amount, locale).value_or(0.0) > *field_.maximum_)
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    const AmountEdit& field_;
+};
+
 AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent)
 {
-    const QLocale locale;
-    const QString group = QRegularExpression::escape(locale.groupSeparator());
-    const QString point = QRegularExpression::escape(locale.decimalPoint());
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9%1]{0,15}(%2[0-9]{0,2})?").arg(group, point)), this));
+    setValidator(new AmountValidator(*this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Typed amounts take the display format once the user leaves the field, so the reading shows.
     connect(this, &QLineEdit::editingFinished, this, [this] { setValue(value()); });
@@ -22,12 +42,36 @@ AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent)
 
 void AmountEdit::setValue(double value)
 {
-    setText(formatDisplay(value, MoneyDisplayFormat));
+    setText(formatDisplay(value, MoneyDisplayFormat) + unit_);
 }
 
 double AmountEdit::value() const
 {
-    return readAmount(text(), QLocale()).value_or(0.0);
+    return readAmount(withoutUnit(text()), QLocale()).value_or(0.0);
+}
+
+void AmountEdit::setUnit(const QString& unit)
+{
+    const double shown = value();
+    unit_ = QLatin1Char(' ') + unit;
+    setValue(shown);
+}
+
+void AmountEdit::setMaximum(double maximum)
+{
+    maximum_ = maximum;
+}
+
+QString AmountEdit::withoutUnit(const QString& text) const
+{
+    QString amount = text.trimmed();
+    const QString unit = unit_.trimmed();
+    for (qsizetype length = unit.size(); length > 0; --length)
+        if (amount.endsWith(unit.left(length))) {
+            amount.chop(length);
+            break;
+        }
+    return amount.trimmed();
 }
 
 std::optional<double> readAmount(const QString& text, const QLocale& locale)
