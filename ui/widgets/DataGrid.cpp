@@ -48,6 +48,7 @@ struct DataGrid::Impl {
     std::size_t reportedRow = LocalTable::NoRow;
     std::string focusedKey;
     bool resetting = false;
+    bool sorting = true;
 
     GridModel* model = nullptr;
     GridSortFilter* proxy = nullptr;
@@ -165,7 +166,7 @@ struct DataGrid::Impl {
 
     void sortBy(int logical)
     {
-        if (!model->bound(logical))
+        if (!sorting || !model->bound(logical))
             return;
         const Qt::SortOrder order = proxy->sortColumn() == logical && proxy->sortOrder() == Qt::AscendingOrder
             ? Qt::DescendingOrder
@@ -482,6 +483,29 @@ void DataGrid::bestFit()
     for (int column : d->visibleColumns())
         d->view->resizeColumnToContents(column);
     d->view->setUpdatesEnabled(true);
+}
+
+void DataGrid::setSorting(bool enabled)
+{
+    d->sorting = enabled;
+    d->header->setSortIndicatorShown(enabled);
+    if (!enabled) {
+        d->proxy->sort(-1);
+        d->header->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+}
+
+bool DataGrid::sorting() const noexcept
+{
+    return d->sorting;
+}
+
+QString DataGrid::cellText(std::size_t tableRow, std::string_view key) const
+{
+    const int column = d->requireColumn(key);
+    if (!d->attached || tableRow >= static_cast<std::size_t>(d->model->rowCount()))
+        return {};
+    return d->model->shownText(tableRow, column);
 }
 
 std::size_t DataGrid::shownRowCount() const

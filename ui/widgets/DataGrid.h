@@ -51,20 +51,27 @@ struct GridColumn {
     std::string key{};
 };
 
-enum class SummaryKind { Count, Sum };
+enum class SummaryKind { Count, Sum, Derived };
 
-// A footer value shown under the column `underColumn` (a column key): the number of shown rows or the
-// sum of `field` over the shown rows, in the display format of `field`.
+// What a derived summary reads: the number a Sum summary of the same footer summed, by the column it
+// stands under; 0 where no sum stands (a derived value of an empty grid starts from zero sums).
+using FooterSums = std::function<double(std::string_view underColumn)>;
+
+// A footer value shown under the column `underColumn` (a column key): the number of shown rows, the
+// sum of `field` over the shown rows in the display format of `field`, or a text `derive` computes
+// from the footer's sums (a net of two sums, say) each time the footer is recomputed.
 struct FooterSummary {
     std::string underColumn{};
     SummaryKind kind = SummaryKind::Count;
     std::string field{};
+    std::function<QString(const FooterSums& sums)> derive{};
 };
 
 // The data grid of every screen: declared columns bound to a local table, read-only, with sorting by
-// header click, a filter button per header (a value list per column), incremental search in the
-// focused column, a column chooser offering exactly the offered columns, footer summaries, a focused
-// row and focused column, weighted fitting and best fit. The grid never owns the table.
+// header click (unless switched off), a filter button per header (a value list per column),
+// incremental search in the focused column, a column chooser offering exactly the offered columns,
+// footer summaries, a focused row and focused column, weighted fitting and best fit. The grid never
+// owns the table.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -108,6 +115,15 @@ public:
     // amounts allow, until together they fit `availableWidth`.
     void fitWithin(int availableWidth, const std::vector<std::string_view>& keep);
     void bestFit();                          // every visible column sized to header and contents
+
+    // Header clicks sort (the default). Switched off, the rows stay in the table's order, which is then
+    // part of their meaning (a running balance), and the headers show no sort arrow.
+    void setSorting(bool enabled);
+    bool sorting() const noexcept;
+
+    // The text a cell shows, also in a hidden column: numbers in their display format, dates in the
+    // locale's short format; empty for a null cell, a row the grid does not have, or while detached.
+    QString cellText(std::size_t tableRow, std::string_view key) const;
 
     // Rows as the grid shows them (after sorting and filtering), as indexes of the table.
     std::size_t shownRowCount() const;

@@ -37,8 +37,9 @@ const QString& GridFooter::text(int logical) const
     if (stale_) {
         texts_.assign(columns_.size(), QString());
         for (const PlacedSummary& placed : summaries_)
-            if (placed.column >= 0)
+            if (placed.column >= 0 && placed.summary.kind != SummaryKind::Derived)
                 texts_[static_cast<std::size_t>(placed.column)] = summaryText(placed.summary);
+        deriveTexts();
         stale_ = false;
     }
     return texts_[static_cast<std::size_t>(logical)];
@@ -69,26 +70,53 @@ void GridFooter::paintEvent(QPaintEvent*)
     }
 }
 
+std::optional<double> GridFooter::sum(const FooterSummary& s) const
+{
+    const LocalTable* shown = model_.table();
+    if (!shown || s.kind != SummaryKind::Sum)
+        return std::nullopt;
+    const int col = shown->columnIndex(s.field);
+    if (col < 0 || !isNumeric(shown->columns()[static_cast<std::size_t>(col)].type))
+        return std::nullopt;
+    const auto c = static_cast<std::size_t>(col);
+    double total = 0;
+    for (int r = 0; r < rows_.rowCount(); ++r) {
+        const std::size_t row = rows_.tableRow(r);
+        if (row < shown->rowCount() && !shown->isNull(row, c))
+            total += shown->number(row, c);
+    }
+    return total;
+}
+
 // The number of shown rows, or the sum of a numeric field over them in the field's display format.
 QString GridFooter::summaryText(const FooterSummary& s) const
 {
     const LocalTable* shown = model_.table();
     if (!shown)
         return {};
-    const int rows = rows_.rowCount();
     if (s.kind == SummaryKind::Count)
-        return QString::number(rows);
-    const int col = shown->columnIndex(s.field);
-    if (col < 0 || !isNumeric(shown->columns()[static_cast<std::size_t>(col)].type))
+        return QString::number(rows_.rowCount());
+    const std::optional<double> total = sum(s);
+    if (!total)
         return {};
-    const auto c = static_cast<std::size_t>(col);
-    double sum = 0;
-    for (int r = 0; r < rows; ++r) {
-        const std::size_t row = rows_.tableRow(r);
-        if (row < shown->rowCount() && !shown->isNull(row, c))
-            sum += shown->number(row, c);
-    }
-    return formatted(sum, shown->columns()[c].displayFormat);
+    return formatted(*total, shown->columns()[static_cast<std::size_t>(shown->columnIndex(s.field))].displayFormat);
+}
+
+// Derived texts, after the counts and sums; like them, nothing while no table is shown.
+void GridFooter::deriveTexts() const
+{
+    if (!model_.table())
+        return;
+    const FooterSums sums = [this](std::string_view underColumn) {
+        for (const PlacedSummary& placed : summaries_)
+            if (placed.summary.underColumn == underColumn)
+                if (const std::optional<double> total = sum(placed.summary))
+                    return *total;
+        return 0.0;
+    };
+    for (const PlacedSummary& placed : summaries_)
+        if (placed.column >= 0 && placed.summary.kind == SummaryKind::Derived && placed.summary.derive)
+            texts_[static_cast<std::size_t>(placed.column)] = placed.summary.derive(sums);
 }
 
 } // namespace zelvan::grid

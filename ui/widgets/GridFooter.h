@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QTableView;
@@ -19,7 +20,8 @@ struct PlacedSummary {
 };
 
 // The footer line: each summary drawn under its column, following widths, order and scrolling.
-// Hidden while there are no summaries. Texts are computed when first asked for after a change.
+// Hidden while there are no summaries. Texts are computed when first asked for after a change: counts
+// and sums first, then the derived texts from the sums.
 class GridFooter final : public QWidget {
 public:
     GridFooter(const std::vector<GridColumn>& columns, QTableView& view, const GridModel& model,
@@ -35,7 +37,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The sum of a numeric field over the shown rows; nothing when there is no such field.
+    std::optional<double> sum(const FooterSummary& s) const;
     QString summaryText(const FooterSummary& s) const;
+    void deriveTexts() const;
 
     const std::vector<GridColumn>& columns_;
     QTableView& view_;
