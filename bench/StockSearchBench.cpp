@@ -5,9 +5,9 @@
 //
 //   zelvan_bench_stock_search [DATABASE]   (or ZELVAN_BENCH_DB; default demo-1m.db, made by
 //                                           zelvan_bench_search when missing)
+#include "bench/ClientLogin.h"
 #include "bench/CommandLine.h"
-#include "remote/Connection.h"
-#include "remote/TServerMethods1Client.h"
+#include "bench/Percentile.h"
 #include "server/dispatch/Dispatcher.h"
 #include "server/dispatch/ServerSettings.h"
 #include "server/net/Server.h"
@@ -34,7 +34,6 @@ namespace {
 
 using namespace zelvan;
 
-constexpr const char* Computer = "PC-BENCH";
 constexpr int Samples = 20; // distinct texts of each size
 constexpr int Rounds = 3;   // measured rounds after the first (cold) one
 
@@ -43,27 +42,6 @@ struct Size {
     int digits; // typed after "ZLV-1"
 };
 
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5)];
-}
-
-// Logs in as BAYI on this computer without the look-up service: what the login window ends with.
-std::unique_ptr<ClientSession> logIn(std::uint16_t port)
-{
-    auto session = std::make_unique<ClientSession>();
-    session->bagc.setParam("HostName", "127.0.0.1");
-    session->bagc.setParam("Port", std::to_string(port));
-    std::unique_ptr<Connection> clone = session->bagc.Clone();
-    clone->setLogin("BAYI", "BAYI123");
-    clone->Open();
-    TServerMethods1Client proxy(*clone);
-    session->sbilgi.Kopyala(*proxy.BuyukGetir(Computer));
-    session->sbilgi.setDisip("127.0.0.1");
-    session->bagc.setSessionToken(clone->sessionToken());
-    return session;
-}
 
 } // namespace
 
@@ -91,7 +69,7 @@ int main(int argc, char** argv)
     server::Server server(options, dispatcher);
     const std::uint16_t port = server.start();
 
-    TForm1 form(logIn(port));
+    TForm1 form(bench::logIn(port));
     form.resize(1600, 1000);
     form.show();
     while (form.startupLoadsRunning())
@@ -124,8 +102,8 @@ int main(int argc, char** argv)
                 (round == 0 ? cold : warm).push_back(ms);
                 rows += form.stok.rowCount();
             }
-        std::printf("%-12s %8.1f %8.1f %8.1f %10.1f %10zu\n", size.name, percentile(warm, 0.5), percentile(warm, 0.95),
-                    *std::max_element(warm.begin(), warm.end()), percentile(cold, 0.95),
+        std::printf("%-12s %8.1f %8.1f %8.1f %10.1f %10zu\n", size.name, bench::percentile(warm, 0.5), bench::percentile(warm, 0.95),
+                    *std::max_element(warm.begin(), warm.end()), bench::percentile(cold, 0.95),
                     rows / (cold.size() + warm.size()));
     }
     return 0;
