@@ -214,6 +214,10 @@ TEST_F(PreviousOrdersTest, TheTabListsTheAccountsOrdersNewestFirstEachTimeItIsSh
     EXPECT_EQ(RowValues(s.ONCEKILER, 0).text("VERENINNOTU"), QStringLiteral("İlk sipariş"));
     EXPECT_EQ(s.cxGrid3->columnWidth("VERENINNOTU"), 200);
     EXPECT_EQ(s.cxGrid3->columnWidth("ALANNOTU"), 200);
+    for (std::string_view column : {"TARIH", "TESLIM", "KARGOADI"})
+        EXPECT_GT(s.cxGrid3->columnWidth(column),
+                  s.cxGrid3->fontMetrics().horizontalAdvance(s.cxGrid3->cellText(0, column)))
+            << column << " shown whole";
     EXPECT_FALSE(s.cxGrid3->columnVisible("SATICINOTU"));
     EXPECT_FALSE(s.cxGrid3->chooserCaptions().contains(QStringLiteral("Satıcı Notu")));
     EXPECT_TRUE(s.cxGrid3->chooserCaptions().contains(QStringLiteral("Cari Adı")));

@@ -42,7 +42,7 @@ PreviousOrdersScreen::PreviousOrdersScreen(ClientSession& session, ScreenPlace p
               into = std::move(answer);
               SayiBicimle(into);
           },
-          [this](bool) { afterLoad(); })
+          {}, [this](bool) { afterLoad(); })
 {
     cxGrid3->setTable(&ONCEKILER);
     auto* layout = new QVBoxLayout(place_.page);

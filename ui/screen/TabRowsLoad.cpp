@@ -11,8 +11,9 @@
 namespace zelvan {
 
 TabRowsLoad::TabRowsLoad(ClientSession& session, DataGrid& grid, LocalTable& table, BusyIndicator& busy, Fetch fetch,
-                         Prepare prepare)
-    : session_(session), grid_(grid), table_(table), busy_(busy), fetch_(std::move(fetch)), prepare_(std::move(prepare))
+                         Step prepare, Step shown)
+    : session_(session), grid_(grid), table_(table), busy_(busy), fetch_(std::move(fetch)), prepare_(std::move(prepare)),
+      shown_(std::move(shown))
 {
 }
 
@@ -40,6 +41,8 @@ void TabRowsLoad::start(QObject* context)
                 prepare_(failed);
             grid_.attach();
             grid_.setEnabled(true);
+            if (shown_)
+                shown_(failed);
             busy_.stop();
             if (failed && !failure->sessionEnded)
                 MesajGoster(failure->refusal.empty() ? QString::fromUtf8(ConnectionFailedText)

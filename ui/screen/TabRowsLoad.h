@@ -22,11 +22,12 @@ class TabRowsLoad {
 public:
     // Runs on the worker: the answer of the call, checked, into `into`.
     using Fetch = std::function<void(TServerMethods1Client& proxy, const TSonucBilgisi& bilgi, LocalTable& into)>;
-    // Runs on the user-interface thread after the rows were replaced (or kept) and before the grid shows them.
-    using Prepare = std::function<void(bool failed)>;
+    // Runs on the user-interface thread after the rows were replaced (or kept): `prepare` before the grid
+    // shows them, `shown` once it does (for what needs the rows in the grid, such as fitting to content).
+    using Step = std::function<void(bool failed)>;
 
     TabRowsLoad(ClientSession& session, DataGrid& grid, LocalTable& table, BusyIndicator& busy, Fetch fetch,
-                Prepare prepare = {});
+                Step prepare = {}, Step shown = {});
 
     // Starts a load unless one is running; `context` is the screen whose end cancels the finishing step.
     void start(QObject* context);
@@ -38,7 +39,8 @@ private:
     LocalTable& table_;
     BusyIndicator& busy_;
     Fetch fetch_;
-    Prepare prepare_;
+    Step prepare_;
+    Step shown_;
     BackgroundLoad load_;
 };
 
