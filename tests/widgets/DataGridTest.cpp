@@ -428,6 +428,18 @@ TEST(DataGrid, FittingByWeightSharesTheWidthAmongVisibleColumns)
     EXPECT_EQ(grid.columnWidth("TARIH"), 77) << "hidden columns keep their width";
 }
 
+// A narrow share never cuts a date or an amount: the wide description gives way.
+TEST(DataGrid, FittingByWeightKeepsDatesAndAmountsWhole)
+{
+    Fixture f;
+    f.grid->setColumnVisible("TARIH", true);
+    f.grid->fitByWeight(520);
+    const QFontMetrics metrics = f.grid->view()->fontMetrics();
+    for (std::string_view key : {"TARIH", "NETTUTAR"})
+        for (std::size_t row = 0; row < f.grid->shownRowCount(); ++row)
+            EXPECT_GT(f.grid->columnWidth(key), metrics.horizontalAdvance(f.text(row, key))) << key << " row " << row;
+}
+
 TEST(DataGrid, BestFitSizesColumnsToHeaderAndContents)
 {
     Fixture f;

@@ -9,6 +9,7 @@
 #include "ui/widgets/GridHeader.h"
 #include "ui/widgets/GridModel.h"
 #include "ui/widgets/GridSortFilter.h"
+#include "ui/widgets/GridValueFormat.h"
 #include "ui/widgets/GridView.h"
 #include "workstation/Folders.h"
 #include "workstation/MessageDialog.h"
@@ -88,11 +89,21 @@ struct DataGrid::Impl {
     int leastWidth(int column) const
     {
         int width = header->readableWidth(column);
-        if (columns[static_cast<std::size_t>(column)].alignment & Qt::AlignRight) {
+        if (columns[static_cast<std::size_t>(column)].alignment & Qt::AlignRight || holdsDates(column)) {
             width = std::max(width, static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
             width = std::max(width, footer->fontMetrics().horizontalAdvance(footer->text(column)) + 12);
         }
         return width;
+    }
+
+    // Dates, like amounts, are read whole or not at all.
+    bool holdsDates(int column) const
+    {
+        const LocalTable* table = attached ? model->table() : nullptr;
+        if (!table)
+            return false;
+        const int field = table->columnIndex(columns[static_cast<std::size_t>(column)].field);
+        return field >= 0 && grid::isDate(table->columns()[static_cast<std::size_t>(field)].type);
     }
 
     int firstVisibleColumn() const

@@ -109,7 +109,7 @@ public:
     void keepRowsInSight(int rows);
     int viewportWidth() const;   // the width columns share
     // Visible columns: weight × (available ÷ sum of weights), truncated; a share too narrow for a word of
-    // the caption or for an amount is widened at the cost of the others' room to spare.
+    // the caption, an amount or a date is widened at the cost of the others' room to spare.
     void fitByWeight(double availableWidth);
     // Narrows the visible columns, except those named in `keep`, as far as their captions' words and
     // amounts allow, until together they fit `availableWidth`.
