@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zelvan {
 
 namespace {
@@ -50,6 +52,8 @@ OrderFooter::OrderFooter(QWidget* parent) : QWidget(parent)
     bold.setBold(true);
     tutar->value(4)->setFont(bold);
     row->addWidget(tutar);
+    // As high as the two groups need: the grid above keeps the rest, the memos scroll.
+    setMaximumHeight(std::max(bilgiler->sizeHint().height(), tutar->sizeHint().height()));
 }
 
 void OrderFooter::showTotals(const SepetToplamlari& t)

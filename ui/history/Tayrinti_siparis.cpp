@@ -32,7 +32,6 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner, ClientSession& session) : QDi
     layout->addWidget(cxGrid1, 1);
     alt = new OrderFooter(this);
     alt->setObjectName(QStringLiteral("alt"));
-    alt->setMaximumHeight(190);
     layout->addWidget(alt);
     const HistoryButtons buttons = addHistoryButtons(*this, *layout, *cxGrid1);
     Kapat = buttons.kapat;

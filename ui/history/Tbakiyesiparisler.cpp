@@ -68,8 +68,11 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner, Connection& bagim_, const T
     const HistoryButtons buttons = addHistoryButtons(*this, *layout, *cxGrid1);
     Kapat = buttons.kapat;
     ExcelKaydetTus = buttons.excel;
-    if (placement_ == Placement::Embedded)
+    if (placement_ == Placement::Embedded) {
         Kapat->hide();
+        // The main window shows the same legend right below the tab.
+        legend->hide();
+    }
 
     popbakiye = new QMenu(cxGrid1);
     popbakiye->setObjectName(QStringLiteral("popbakiye"));
