@@ -68,6 +68,14 @@ TEST(RunningBalance, SumsDebitLessCreditInTableOrderAndMarksItsSign)
     }
     EXPECT_EQ(t.recNo(), 0u);
 
+    // Amounts whose binary sums leave noise: a settled account is settled.
+    LocalTable settled = statementOf({{0.1, 0}, {0.2, 0}, {0, 0.3}, {100.10, 0}, {0, 60.05}, {0, 40.05}});
+    runBalance(settled);
+    EXPECT_EQ(settled.number(2, 2), 0.0);
+    EXPECT_EQ(settled.text(2, 3), " ");
+    EXPECT_EQ(settled.number(5, 2), 0.0);
+    EXPECT_EQ(settled.text(5, 3), " ");
+
     LocalTable empty = statementOf({});
     runBalance(empty);
     EXPECT_TRUE(empty.isEmpty());
@@ -81,7 +89,9 @@ TEST(RunningBalance, TheFooterShowsTheNetInTheGeneralFormAndItsMark)
         const char* mark;
     };
     for (const Case c : {Case{100, 125, "-25", " A"}, Case{125, 100, "25", " B"}, Case{0, 0, "0", " "},
-                         Case{1234567.5, 0.25, "1234567,25", " B"}}) {
+                         Case{1234567.5, 0.25, "1234567,25", " B"},
+                         // Sums with binary noise show the kuruş, not the noise.
+                         Case{3260381.29, 2550862.45, "709518,84", " B"}, Case{0.1 + 0.2, 0.3, "0", " "}}) {
         SCOPED_TRACE(c.net);
         const QString net = netBalanceText(c.debit, c.credit);
         EXPECT_EQ(net, QString::fromUtf8(c.net));

@@ -39,7 +39,9 @@ void runBalance(LocalTable& table)
     double balance = 0;
     for (table.first(); !table.eof(); table.next()) {
         const std::size_t row = table.recNo();
-        balance += table.number(row, borc) - table.number(row, alacak);
+        // Kuruş amounts summed in binary leave noise (0.1 + 0.2 − 0.3 is not 0): the balance is rounded to
+        // kuruş at every row, so that a settled account is exactly 0 and keeps the blank mark.
+        balance = IkiHaneYuvarla(balance + table.number(row, borc) - table.number(row, alacak));
         table.edit();
         table.setFieldValue("BAKIYE", balance);
         table.setFieldValue("D", std::string(balanceMark(balance)));
@@ -50,7 +52,8 @@ void runBalance(LocalTable& table)
 
 QString netBalanceText(double debit, double credit)
 {
-    return formatDisplay(debit - credit, {});
+    // The sums of many amounts carry binary noise; shown in the general form it would read 709518,839999998.
+    return formatDisplay(IkiHaneYuvarla(debit - credit), {});
 }
 
 QString netMarkText(const QString& net)

@@ -17,12 +17,12 @@ std::string_view balanceMark(double balance);
 // floating-point numbers and D holding text (BORC and ALACAK are checked with the grid's columns).
 void checkBalanceColumns(const LocalTable& table, std::string_view answer);
 
-// Writes into every row, in table order, the running sum of BORC − ALACAK as BAKIYE and its mark as D,
-// then puts the table on its first row. A table without rows is left as it is.
+// Writes into every row, in table order, the running sum of BORC − ALACAK, rounded to kuruş, as BAKIYE
+// and its mark as D, then puts the table on its first row. A table without rows is left as it is.
 void runBalance(LocalTable& table);
 
-// The footer's net balance from the sums of debit and credit, in the general number form: no thousands
-// grouping, up to 15 significant digits, the locale's decimal separator.
+// The footer's net balance from the sums of debit and credit, rounded to kuruş, in the general number
+// form: no thousands grouping, up to 15 significant digits, the locale's decimal separator.
 QString netBalanceText(double debit, double credit);
 // The footer's mark under "D", read from the net balance's text: " B" or " A" by its sign, " " when it
 // is zero; "B" when the text is not a number.

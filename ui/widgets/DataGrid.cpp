@@ -99,11 +99,11 @@ struct DataGrid::Impl {
     // Dates, like amounts, are read whole or not at all.
     bool holdsDates(int column) const
     {
-        const LocalTable* table = attached ? model->table() : nullptr;
-        if (!table)
+        const LocalTable* shown = attached ? model->table() : nullptr;
+        if (!shown)
             return false;
-        const int field = table->columnIndex(columns[static_cast<std::size_t>(column)].field);
-        return field >= 0 && grid::isDate(table->columns()[static_cast<std::size_t>(field)].type);
+        const int field = shown->columnIndex(columns[static_cast<std::size_t>(column)].field);
+        return field >= 0 && grid::isDate(shown->columns()[static_cast<std::size_t>(field)].type);
     }
 
     int firstVisibleColumn() const
