@@ -9,19 +9,30 @@
 #include "app/Tdosyaindir.h"
 #include "app/Tgirisform.h"
 #include "server/admin/AdminVersions.h"
+#include "server/core/Clock.h"
+#include "server/core/Money.h"
 #include "server/demo/DemoPictures.h"
 #include "tests/client/FaultRelay.h"
 #include "tests/main/BasketFixture.h"
 #include "tests/main/InDialog.h"
 #include "ui/content/Tkullanicikayit.h"
+#include "ui/history/BalancesTab.h"
 #include "ui/history/PreviousOrdersScreen.h"
+#include "ui/history/StatementScreen.h"
+#include "ui/history/Tayrinti_fatura.h"
 #include "ui/history/Tayrinti_siparis.h"
+#include "ui/history/Tayrinti_tahsilat.h"
+#include "ui/history/Tbakiyedegistir.h"
+#include "ui/history/Tbakiyesiparisler.h"
+#include "ui/history/Tfiyatdegistir.h"
 #include "ui/history/Ttumsiparisler.h"
 #include "ui/main/StockScreen.h"
 #include "ui/main/Tstokayarinti.h"
+#include "ui/widgets/AmountEdit.h"
 #include "ui/widgets/BackgroundTask.h"
 #include "ui/widgets/ClientApplication.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/GridColumns.h"
 #include "workstation/ClientSettings.h"
 
 #include <QBuffer>
@@ -32,6 +43,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 
 namespace zelvan::testing {
@@ -47,6 +59,9 @@ constexpr const char* DeleteQuestion = "Satırı silmek istiyor musunuz ";
 constexpr const char* EmptyQuestion = "Tüm Sepeti Silmek İstiyor musunuz ";
 constexpr const char* OrderFailed = "Sipariş Göndermede Hata";
 constexpr const char* OrderSent = "Siparişiniz Gönderildi !";
+constexpr const char* BalanceDeleteQuestion = "Sipariş Bakiyesini Silmek İstiyor musunuz ?";
+constexpr const char* BalanceChangeQuestion = "Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?";
+constexpr const char* BalanceChanged = "Bakiye Değiştirildi !";
 
 // How the client meets a fault: the server out of reach, the server's refusal (an error answer), an
 // exchange that broke (cut short, garbage, no answer in time), or only a slow answer.
@@ -76,15 +91,20 @@ constexpr const char* ShortTimeoutMs = "1000";
 // A slow answer comes this much later, well within the client's time-out.
 constexpr std::chrono::milliseconds SlowAnswerDelay{150};
 
-// What the server holds that an action may change: the basket of BAYI's account, the orders and the
-// requests.
+// What the server holds that an action may change: the basket of BAYI's account, the orders, the open
+// quantity and the price of each of the account's order lines (by line) and the requests.
 struct Line {
     std::int64_t sirano = 0, stokno = 0, sec = 0, miktar = 0;
     friend bool operator==(const Line&, const Line&) = default;
 };
+struct Balance {
+    std::int64_t open = 0, price = 0, discount = 0;
+    friend bool operator==(const Balance&, const Balance&) = default;
+};
 struct Held {
     std::vector<Line> basket;
     std::int64_t orders = 0;
+    std::map<std::int64_t, Balance> balances;
     std::int64_t requests = 0;
     friend bool operator==(const Held&, const Held&) = default;
     friend std::ostream& operator<<(std::ostream& out, const Held& h)
@@ -92,7 +112,10 @@ struct Held {
         out << "basket [";
         for (const Line& l : h.basket)
             out << " " << l.sirano << ":" << l.stokno << " sec " << l.sec << " x" << l.miktar;
-        return out << " ], orders " << h.orders << ", requests " << h.requests;
+        out << " ], orders " << h.orders << ", balances [";
+        for (const auto& [line, b] : h.balances)
+            out << " " << line << ": x" << b.open << " at " << b.price << " less " << b.discount;
+        return out << " ], requests " << h.requests;
     }
 };
 
@@ -121,6 +144,7 @@ struct Row {
     void (*succeeded)(RemoteFaults&);    // what holds after it succeeded
     // The server's change the action makes; nullptr when it changes nothing there.
     bool (*confirmed)(const Held& before, const Held& after);
+    const char* user = "BAYI"; // who logs in; what the server holds is BAYI's account's all the same
 };
 void PrintTo(const Row& row, std::ostream* out)
 {
@@ -135,6 +159,7 @@ public:
     // The client of one case and the relay in front of the server.
     const FaultCase* fault = nullptr;
     std::unique_ptr<FaultRelay> relay;
+    const char* user = "BAYI"; // who logs in, the row's
     std::unique_ptr<ClientSession> session; // until the main window takes it
     std::unique_ptr<Tgirisform> login;
     std::unique_ptr<TForm1> form;
@@ -187,14 +212,16 @@ public:
     }
 
     // --- Steps of the rows.
-    // One attempt of BAYI at the login window, created at the first attempt.
+    // The user's answer to the next question.
+    void answerNext(int result) { messages.answer(result); }
+    // One attempt of the row's user at the login window, created at the first attempt.
     void logIn()
     {
         if (!login) {
             login = std::make_unique<Tgirisform>(nullptr, session->bagc, session->sbilgi);
             login->show();
-            login->adi->setText(QStringLiteral("BAYI"));
-            login->sifre->setText(QStringLiteral("BAYI123"));
+            login->adi->setText(QString::fromUtf8(user));
+            login->sifre->setText(QString::fromUtf8(user) + QStringLiteral("123"));
         }
         login->Button1Click();
         ASSERT_TRUE(waitUntil([&] { return login->result() == QDialog::Accepted || login->Button1->isEnabled(); }));
@@ -327,6 +354,144 @@ public:
                                    [](Ttumsiparisler& w) -> const LocalTable& { return w.bakiyesepet; });
     }
 
+    // BAYI's account has one open balance: the brake pads of its order, OpenBalance of them at the price
+    // they were ordered at, none delivered, the order received. A balance a case closed, lowered or priced
+    // anew is opened again, with the amounts and totals the server derives from it.
+    static constexpr std::int64_t OpenBalance = 5;
+    void balanceOpen()
+    {
+        orderPlaced();
+        write([&](server::sqlite::Database& db) {
+            std::int64_t id = 0, order = 0, item = 0, price = 0, discount = 0, vat = 0, open = 0;
+            {
+                server::sqlite::Statement line(db, "SELECT id, siparis_id, stok_id, ilk_fiyat_kr, indirim_oran, kdv_oran, "
+                                                   "miktar - teslim_edilen FROM siparis_satir WHERE cari_id = ?1");
+                line.bindAll(ids.a1);
+                ASSERT_TRUE(line.step());
+                id = line.integer(0);
+                order = line.integer(1);
+                item = line.integer(2);
+                price = line.integer(3);
+                discount = line.integer(4);
+                vat = line.integer(5);
+                open = line.integer(6);
+            }
+            const auto a = server::money::lineAmounts(OpenBalance, price, discount, vat);
+            server::sqlite::Statement(db, "UPDATE siparis_satir SET miktar = ?2, teslim_edilen = 0, birim_fiyat_kr = ?3, "
+                                          "tutar_kr = ?4, indirim_tutar_kr = ?5, net_birim_fiyat_kr = ?6, net_tutar_kr = ?7, "
+                                          "vergi_kr = ?8 WHERE id = ?1")
+                .bindAll(id, OpenBalance, price, a.gross, a.discount, a.netUnit, a.net, a.vat)
+                .run();
+            server::sqlite::Statement(db, "UPDATE stok SET alinan_siparis = alinan_siparis + ?2 WHERE id = ?1")
+                .bindAll(item, OpenBalance - open)
+                .run();
+            server::sqlite::Statement(db, R"(
+                UPDATE siparis SET durum = 1,
+                  tutar_kr = (SELECT SUM(tutar_kr) FROM siparis_satir WHERE siparis_id = ?1),
+                  indirim_tutar_kr = (SELECT SUM(indirim_tutar_kr) FROM siparis_satir WHERE siparis_id = ?1),
+                  net_tutar_kr = (SELECT SUM(net_tutar_kr) FROM siparis_satir WHERE siparis_id = ?1),
+                  vergi_kr = (SELECT SUM(vergi_kr) FROM siparis_satir WHERE siparis_id = ?1)
+                WHERE id = ?1)")
+                .bindAll(order)
+                .run();
+        });
+    }
+    // The main window works for BAYI's account, as a manager's may.
+    void forBayisAccount() { form->sbilgi.setCARINO(static_cast<std::int32_t>(ids.a1)); }
+    // The balances window of the tab "Bakiyeler"; null while the tab holds none.
+    Tbakiyesiparisler* balances() const { return form->balancesTab->window(); }
+    // Shows the tab "Bakiyeler" anew, which builds its window and loads the balances.
+    void showBalances()
+    {
+        showStockTab();
+        form->sPageControl1->setCurrentWidget(form->sTabbakiyeler);
+    }
+    // The tab loaded with the open balance focused.
+    void balanceFocused()
+    {
+        balanceOpen();
+        showBalances();
+        ASSERT_NE(balances(), nullptr);
+        ASSERT_EQ(balances()->bakiyesepet.rowCount(), 1u);
+        balances()->cxGrid1->setFocusedTableRow(0);
+    }
+    void openBalancesWindow()
+    {
+        noteWindow<Tbakiyesiparisler>([&] { form->stockScreen->B1Click(); },
+                                      [](Tbakiyesiparisler& w) -> const LocalTable& { return w.bakiyesepet; });
+    }
+
+    // BAYI's statement: an invoice of one line and a collection of one item, each with its movement,
+    // written once.
+    static constexpr std::int64_t InvoiceNo = 70;
+    static constexpr std::int64_t CollectionNo = 80;
+    void documentsWritten()
+    {
+        write([&](server::sqlite::Database& db) {
+            if (*db.queryInteger("SELECT COUNT(*) FROM fatura") > 0)
+                return;
+            const std::string date = std::to_string(std::stoi(server::localToday().substr(0, 4)) - 1) + "-03-01";
+            server::sqlite::Statement(db, "INSERT INTO fatura (id, cari_id, evrak_no, tip, tarih, saat, vade_gun, temsilci_id, "
+                                          "toplam_kr, toplam_indirim_kr, matrah_kr, kdv_tutar_kr, kdv_dahil_kr) VALUES "
+                                          "(?1, ?2, 'ZLV2026000070', 1, ?3, '14:05:09', 0, ?4, 0, 0, 0, 0, 0)")
+                .bindAll(InvoiceNo, ids.a1, date, ids.temsilci)
+                .run();
+            // 2 × 50,00 plain, 18 % VAT: 118,00.
+            server::sqlite::Statement(db, "INSERT INTO fatura_satir (fatura_id, sira, stok_id, miktar, birim_fiyat_kr, "
+                                          "tutar_kr, toplam_indirim_kr, net_birim_fiyat_kr, net_tutar_kr, kdv_oran, vergi_kr) "
+                                          "VALUES (?1, 1, ?2, 2, 5000, 10000, 0, 5000, 10000, 1800, 1800)")
+                .bindAll(InvoiceNo, ids.fren)
+                .run();
+            server::sqlite::Statement(db, "INSERT INTO tahsilat (id, cari_id, tur, evrak_no, tarih, saat, toplam_kr) "
+                                          "VALUES (?1, ?2, 1, 'THS-80', ?3, '11:12:13', 5000)")
+                .bindAll(CollectionNo, ids.a1, date)
+                .run();
+            server::sqlite::Statement(db, "INSERT INTO tahsilat_kalem (tahsilat_id, sira, cins, vade, tutar_kr) "
+                                          "VALUES (?1, 1, 'Nakit', ?2, 5000)")
+                .bindAll(CollectionNo, date)
+                .run();
+            server::sqlite::Statement(db, "INSERT INTO cari_hareket (cari_id, tarih, tur, evrak_no, borc_kr, alacak_kr, "
+                                          "kaynak_id, vade) VALUES (?1, ?2, 3, 'ZLV2026000070', 11800, 0, ?3, ?2), "
+                                          "(?1, ?2, 5, 'THS-80', 0, 5000, ?4, ?2)")
+                .bindAll(ids.a1, date, InvoiceNo, CollectionNo)
+                .run();
+            server::sqlite::Statement(db, "UPDATE cari SET borc_kr = borc_kr + 11800, alacak_kr = alacak_kr + 5000 WHERE id = ?1")
+                .bindAll(ids.a1)
+                .run();
+        });
+    }
+    StatementScreen& statement() { return *form->statementScreen; }
+    // Shows the tab "Cari Ekstre" anew, which loads the statement.
+    void showStatement()
+    {
+        showStockTab();
+        form->sPageControl1->setCurrentWidget(form->sccariekstre);
+        ASSERT_TRUE(waitUntil([&] { return !statement().loading(); }));
+    }
+    // The statement loaded with the row of type `turadi` focused.
+    void statementRowFocused(const char* turadi)
+    {
+        documentsWritten();
+        showStatement();
+        LocalTable& rows = statement().EKSTRE;
+        for (std::size_t r = 0; r < rows.rowCount(); ++r)
+            if (RowValues(rows, r).text("TURADI") == QString::fromUtf8(turadi)) {
+                statement().cxGridEkstre->setFocusedTableRow(r);
+                return;
+            }
+        FAIL() << "the statement has no row " << turadi;
+    }
+    void openInvoice()
+    {
+        noteWindow<Tayrinti_fatura>([&] { statement().HareketIncele1Click(); },
+                                    [](Tayrinti_fatura& w) -> const LocalTable& { return w.fatura; });
+    }
+    void openCollection()
+    {
+        noteWindow<Tayrinti_tahsilat>([&] { statement().HareketIncele1Click(); },
+                                      [](Tayrinti_tahsilat& w) -> const LocalTable& { return w.TAH; });
+    }
+
     Held held()
     {
         Held h;
@@ -336,6 +501,11 @@ public:
             while (lines.step())
                 h.basket.push_back({lines.integer(0), lines.integer(1), lines.integer(2), lines.integer(3)});
             h.orders = *db.queryInteger("SELECT COUNT(*) FROM siparis");
+            server::sqlite::Statement ordered(db, "SELECT id, miktar - teslim_edilen, birim_fiyat_kr, indirim_oran "
+                                                  "FROM siparis_satir WHERE cari_id = ?1");
+            ordered.bindAll(ids.a1);
+            while (ordered.step())
+                h.balances[ordered.integer(0)] = {ordered.integer(1), ordered.integer(2), ordered.integer(3)};
             h.requests = *db.queryInteger("SELECT COUNT(*) FROM istek");
         });
         return h;
@@ -368,6 +538,8 @@ public:
         injected.delay = SlowAnswerDelay;
 
         relay = std::make_unique<FaultRelay>(port);
+        user = row.user;
+        setComputerId("pc-" + QString::fromUtf8(user).toLower().toStdString());
         session = newSession();
         throughRelay(session->bagc);
         if (row.stage == Stage::Login) {
@@ -525,6 +697,46 @@ bool oneLineAdded(const Held& before, const Held& after)
     return std::equal(before.basket.begin(), before.basket.end(), after.basket.begin()) && added.miktar == 1
         && std::none_of(before.basket.begin(), before.basket.end(), [&](const Line& l) { return l.stokno == added.stokno; });
 }
+
+// Of the account's balances exactly one is changed, to what `changed` of it answers true for, and
+// nothing else.
+template <class Changed>
+bool oneBalanceChanged(const Held& before, const Held& after, Changed changed)
+{
+    if (after.basket != before.basket || after.orders != before.orders || after.requests != before.requests
+        || after.balances.size() != before.balances.size())
+        return false;
+    int count = 0;
+    for (const auto& [line, was] : before.balances) {
+        const auto now = after.balances.find(line);
+        if (now == after.balances.end())
+            return false;
+        if (now->second == was)
+            continue;
+        if (!changed(was, now->second))
+            return false;
+        ++count;
+    }
+    return count == 1;
+}
+// One open balance set to `open` from more, at its price.
+bool oneBalanceSetTo(const Held& before, const Held& after, std::int64_t open)
+{
+    return oneBalanceChanged(before, after, [&](const Balance& was, const Balance& now) {
+        return now.open == open && was.open > open && now.price == was.price && now.discount == was.discount;
+    });
+}
+
+// The open balance of the first line in a balances window.
+double firstBalance(const Tbakiyesiparisler& w)
+{
+    return w.bakiyesepet.isEmpty() ? -1 : RowValues(w.bakiyesepet, 0).number("KALAN");
+}
+
+// A dealer may lower a balance: the new one the quantity dialog is given.
+constexpr int LoweredBalance = 3;
+// A manager's new unit price of a balance line (kuruş), its discount kept.
+constexpr std::int64_t NewPrice = 8050;
 
 const Row Rows[] = {
     {.name = "Login",
@@ -839,6 +1051,205 @@ const Row Rows[] = {
      .act = [](RemoteFaults& t) { t.openMovements(); },
      .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
      .failed = [](RemoteFaults& t, Seen) { EXPECT_FALSE(t.windowShown); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_TRUE(t.windowShown);
+             EXPECT_EQ(t.windowRows, 1u);
+         },
+     .confirmed = nullptr},
+    // The tab builds its window only once the balances loaded.
+    {.name = "BalancesTab",
+     .operation = "BakiyelerVer",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.balanceOpen(); },
+     .act = [](RemoteFaults& t) { t.showBalances(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_EQ(t.balances(), nullptr); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             ASSERT_NE(t.balances(), nullptr);
+             EXPECT_EQ(t.balances()->bakiyesepet.rowCount(), 1u);
+             EXPECT_EQ(firstBalance(*t.balances()), RemoteFaults::OpenBalance);
+         },
+     .confirmed = nullptr},
+    {.name = "BalancesWindow",
+     .operation = "BakiyelerVer",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare =
+         [](RemoteFaults& t) {
+             t.balanceOpen();
+             t.showStockTab();
+         },
+     .act = [](RemoteFaults& t) { t.openBalancesWindow(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_FALSE(t.windowShown); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_TRUE(t.windowShown);
+             EXPECT_EQ(t.windowRows, 1u);
+         },
+     .confirmed = nullptr},
+    // A failed change reloads nothing: the window keeps the balance it showed, also one the server
+    // deleted before its answer was lost.
+    {.name = "BalanceDelete",
+     .operation = "BakiyeDuzenle",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.balanceFocused(); },
+     .act = [](RemoteFaults& t) {
+         t.answerNext(mrYes);
+         t.balances()->BakiyeyiSil1->trigger();
+     },
+     .said = {{BalanceDeleteQuestion, ConnectionLost}, {BalanceDeleteQuestion, Refusal},
+              {BalanceDeleteQuestion, ConnectionLost}, {BalanceDeleteQuestion}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen) {
+             ASSERT_NE(t.balances(), nullptr);
+             EXPECT_EQ(t.balances()->bakiyesepet.rowCount(), 1u);
+             EXPECT_EQ(firstBalance(*t.balances()), RemoteFaults::OpenBalance);
+         },
+     .succeeded =
+         [](RemoteFaults& t) {
+             ASSERT_NE(t.balances(), nullptr);
+             EXPECT_EQ(t.balances()->bakiyesepet.rowCount(), 0u);
+         },
+     .confirmed = [](const Held& before, const Held& after) { return oneBalanceSetTo(before, after, 0); }},
+    {.name = "BalanceChange",
+     .operation = "BakiyeDegistir",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.balanceFocused(); },
+     .act = [](RemoteFaults& t) {
+         t.answerNext(mrYes);
+         Tbakiyesiparisler& w = *t.balances();
+         const bool shown = inDialog<Tbakiyedegistir>(w, [&] { w.BakiyeDegistir1->trigger(); }, [](Tbakiyedegistir& d) {
+             d.adet->setValue(LoweredBalance);
+             d.Degistir->click();
+         });
+         ASSERT_TRUE(shown);
+     },
+     .said = {{BalanceChangeQuestion, ConnectionLost}, {BalanceChangeQuestion, Refusal},
+              {BalanceChangeQuestion, ConnectionLost}, {BalanceChangeQuestion, BalanceChanged}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen) {
+             ASSERT_NE(t.balances(), nullptr);
+             EXPECT_EQ(t.balances()->bakiyesepet.rowCount(), 1u);
+             EXPECT_EQ(firstBalance(*t.balances()), RemoteFaults::OpenBalance);
+         },
+     .succeeded =
+         [](RemoteFaults& t) {
+             ASSERT_NE(t.balances(), nullptr);
+             EXPECT_EQ(t.balances()->bakiyesepet.rowCount(), 1u);
+             EXPECT_EQ(firstBalance(*t.balances()), LoweredBalance);
+         },
+     .confirmed = [](const Held& before, const Held& after) { return oneBalanceSetTo(before, after, LoweredBalance); }},
+    // Only a manager changes prices; the balances shown are BAYI's account's.
+    {.name = "BalancePrice",
+     .operation = "BakiyeFiyatDegistir",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare =
+         [](RemoteFaults& t) {
+             t.forBayisAccount();
+             t.balanceFocused();
+         },
+     .act = [](RemoteFaults& t) {
+         Tbakiyesiparisler& w = *t.balances();
+         const bool shown = inDialog<Tfiyatdegistir>(w, [&] { w.FiyatDegistir1->trigger(); }, [](Tfiyatdegistir& d) {
+             d._fiyat->setValue(static_cast<double>(NewPrice) / 100);
+             d.Degistir->click();
+         });
+         ASSERT_TRUE(shown);
+     },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {"Fiyat Değiştirildi !"}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen) {
+             ASSERT_NE(t.balances(), nullptr);
+             ASSERT_EQ(t.balances()->bakiyesepet.rowCount(), 1u);
+             EXPECT_NE(RowValues(t.balances()->bakiyesepet, 0).number("BIRIMFIYAT"), static_cast<double>(NewPrice) / 100);
+         },
+     .succeeded =
+         [](RemoteFaults& t) {
+             ASSERT_NE(t.balances(), nullptr);
+             ASSERT_EQ(t.balances()->bakiyesepet.rowCount(), 1u);
+             EXPECT_EQ(RowValues(t.balances()->bakiyesepet, 0).number("BIRIMFIYAT"), static_cast<double>(NewPrice) / 100);
+             EXPECT_EQ(firstBalance(*t.balances()), RemoteFaults::OpenBalance);
+         },
+     .confirmed =
+         [](const Held& before, const Held& after) {
+             return oneBalanceChanged(before, after, [](const Balance& was, const Balance& now) {
+                 return now.price == NewPrice && now.open == was.open && now.discount == was.discount;
+             });
+         },
+     .user = "MUDUR"},
+    {.name = "Statement",
+     .operation = "CariEkstreVer",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare =
+         [](RemoteFaults& t) {
+             t.documentsWritten();
+             t.showStockTab();
+         },
+     .act = [](RemoteFaults& t) { t.showStatement(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen) {
+             EXPECT_EQ(t.statement().EKSTRE.rowCount(), 0u);
+             EXPECT_TRUE(t.statement().cxGridEkstre->isEnabled());
+             EXPECT_FALSE(t.form->gifekstre->running());
+         },
+     .succeeded =
+         [](RemoteFaults& t) {
+             ASSERT_EQ(t.statement().EKSTRE.rowCount(), 2u);
+             EXPECT_EQ(t.statement().cxGridEkstre->cellText(1, "BAKIYE"), QStringLiteral("68,00"));
+         },
+     .confirmed = nullptr},
+    // The invoice window shows only once both its lines and its totals came.
+    {.name = "InvoiceLines",
+     .operation = "FaturaGetir",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.statementRowFocused("Satış Faturası"); },
+     .act = [](RemoteFaults& t) { t.openInvoice(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_FALSE(t.windowShown); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_TRUE(t.windowShown);
+             EXPECT_EQ(t.windowRows, 1u);
+         },
+     .confirmed = nullptr},
+    {.name = "InvoiceTotals",
+     .operation = "FaturaAltGetir",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.statementRowFocused("Satış Faturası"); },
+     .act = [](RemoteFaults& t) { t.openInvoice(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { EXPECT_FALSE(t.windowShown); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_TRUE(t.windowShown);
+             EXPECT_EQ(t.windowRows, 1u);
+         },
+     .confirmed = nullptr},
+    // Without a connection the collection opens empty (the connection message said why); an error of
+    // the call shows no window.
+    {.name = "Collection",
+     .operation = "Tahsilat",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.statementRowFocused("Tahsilat"); },
+     .act = [](RemoteFaults& t) { t.openCollection(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed =
+         [](RemoteFaults& t, Seen seen) {
+             EXPECT_EQ(t.windowShown, seen == Seen::Unreachable);
+             EXPECT_EQ(t.windowRows, 0u);
+         },
      .succeeded =
          [](RemoteFaults& t) {
              EXPECT_TRUE(t.windowShown);
