@@ -275,6 +275,8 @@ TEST_F(StatementTest, ShowingTheTabRunsTheBalanceOverTheRowsInTheServersOrder)
     DataGrid& g = grid(*form);
     EXPECT_TRUE(g.isEnabled());
     EXPECT_FALSE(form->gifekstre->running());
+    // The shares are fitted with the rows in the grid: dates are shown whole.
+    EXPECT_GT(g.columnWidth("TARIH"), g.fontMetrics().horizontalAdvance(g.cellText(0, "TARIH")));
     struct Row {
         const char* turadi;
         const char* borc;

@@ -25,7 +25,7 @@ QPlainTextEdit* memo(const char* caption, const char* name, QWidget* parent, QHB
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(true);
     column->addWidget(box, 1);
-    row->addLayout(column, 2);
+    row->addLayout(column, 1);
     return box;
 }
 

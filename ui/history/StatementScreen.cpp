@@ -99,7 +99,9 @@ StatementScreen::StatementScreen(ClientSession& session, ScreenPlace place, Busy
           [this](bool) {
               runBalance(EKSTRE);
               SayiBicimle(EKSTRE);
-          })
+          },
+          // The shares again with the rows in the grid, so that dates and amounts are shown whole.
+          [this](bool) { fitToWeights(*cxGridEkstre); })
 {
     cxGridEkstre->setTable(&EKSTRE);
     auto* layout = new QVBoxLayout(place_.page);
