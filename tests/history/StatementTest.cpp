@@ -270,7 +270,8 @@ protected:
 TEST_F(StatementTest, ShowingTheTabRunsTheBalanceOverTheRowsInTheServersOrder)
 {
     writeExampleStatement();
-    std::unique_ptr<TForm1> form = open("BAYI");
+    // Narrow, so that a date's share by weight alone would cut it.
+    std::unique_ptr<TForm1> form = open("BAYI", 800);
     showTab(*form);
     DataGrid& g = grid(*form);
     EXPECT_TRUE(g.isEnabled());
