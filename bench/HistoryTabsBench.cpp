@@ -4,14 +4,10 @@
 // catalogue, then BAYI's account gets copies of one of its orders and a long run of transfers.
 //
 //   zelvan_bench_history_tabs [--orders N] [--movements N] [--rounds N]
-#include "bench/ClientLogin.h"
+#include "bench/ClientOnServer.h"
 #include "bench/CommandLine.h"
 #include "bench/Percentile.h"
 #include "server/demo/DemoData.h"
-#include "server/dispatch/Dispatcher.h"
-#include "server/dispatch/ServerSettings.h"
-#include "server/net/Server.h"
-#include "server/ops/AllOperations.h"
 #include "server/storage/Storage.h"
 #include "ui/history/PreviousOrdersScreen.h"
 #include "ui/history/StatementScreen.h"
@@ -92,7 +88,7 @@ void enlarge(server::Storage& storage, const Options& o)
         INSERT INTO cari_hareket (cari_id, tarih, tur, evrak_no, borc_kr, alacak_kr, vade, aciklama)
         VALUES (?1, ?2, 7, 'V-' || ?3, ?4, ?5, ?2, 'Virman'))");
     std::mt19937 random(7);
-    const int thisYear = *db.queryInteger("SELECT CAST(strftime('%Y', 'now') AS INTEGER)");
+    const auto thisYear = static_cast<int>(*db.queryInteger("SELECT CAST(strftime('%Y', 'now') AS INTEGER)"));
     for (int i = 0; i < o.movements; ++i) {
         char day[11];
         std::snprintf(day, sizeof day, "%04d-%02d-%02d", thisYear - 1 + i % 2, 1 + i % 12, 1 + i % 28);
@@ -150,21 +146,8 @@ int main(int argc, char** argv)
         demo.items = 2000;
         server::seedDemo(storage, demo);
         enlarge(storage, options);
-        server::ServerSettings settings = server::loadSettings(storage);
-        settings.autoRegisterWorkstations = true;
-        server::Dispatcher dispatcher(storage, settings, server::fullRegistry());
-        server::ServerOptions serverOptions;
-        serverOptions.address = "127.0.0.1";
-        serverOptions.port = 0;
-        serverOptions.workerThreads = 4;
-        server::Server server(serverOptions, dispatcher);
-        const std::uint16_t port = server.start();
-
-        TForm1 form(bench::logIn(port));
-        form.resize(1600, 1000);
-        form.show();
-        while (form.startupLoadsRunning())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        bench::ClientOnServer client(storage, server::loadSettings(storage));
+        TForm1& form = client.form;
 
         PreviousOrdersScreen& orders = *form.previousOrdersScreen;
         StatementScreen& statement = *form.statementScreen;

@@ -5,13 +5,9 @@
 //
 //   zelvan_bench_stock_search [DATABASE]   (or ZELVAN_BENCH_DB; default demo-1m.db, made by
 //                                           zelvan_bench_search when missing)
-#include "bench/ClientLogin.h"
+#include "bench/ClientOnServer.h"
 #include "bench/CommandLine.h"
 #include "bench/Percentile.h"
-#include "server/dispatch/Dispatcher.h"
-#include "server/dispatch/ServerSettings.h"
-#include "server/net/Server.h"
-#include "server/ops/AllOperations.h"
 #include "server/storage/Storage.h"
 #include "ui/main/StockScreen.h"
 #include "ui/main/TForm1.h"
@@ -60,20 +56,8 @@ int main(int argc, char** argv)
     server::Storage storage(path, 4);
     server::ServerSettings settings = server::loadSettings(storage);
     settings.searchLimit = 10000;
-    settings.autoRegisterWorkstations = true;
-    server::Dispatcher dispatcher(storage, settings, server::fullRegistry());
-    server::ServerOptions options;
-    options.address = "127.0.0.1";
-    options.port = 0;
-    options.workerThreads = 4;
-    server::Server server(options, dispatcher);
-    const std::uint16_t port = server.start();
-
-    TForm1 form(bench::logIn(port));
-    form.resize(1600, 1000);
-    form.show();
-    while (form.startupLoadsRunning())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    bench::ClientOnServer client(storage, settings);
+    TForm1& form = client.form;
 
     QTableView* view = form.stockScreen->cxGrid1->view();
     std::printf("stock search in the client, Enter to rows painted, %s, %d texts per size, %d rounds after a "

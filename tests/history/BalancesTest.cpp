@@ -2,6 +2,7 @@
 // the focused line's order, the three changes and their dialogs, the export.
 #include "remote/ConnectionCheck.h"
 #include "server/core/Money.h"
+#include "tests/client/SavePathAnswer.h"
 #include "tests/client/Shots.h"
 #include "tests/export/ReadBack.h"
 #include "tests/main/InDialog.h"
@@ -525,13 +526,15 @@ TEST_F(BalancesTest, ExcelKaydetWritesTheGridAndACancelledDialogWritesNothing)
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath(QStringLiteral("bakiyeler"));
 
-    setSavePathAsker([](QWidget*, const QString&) { return QString(); });
-    w.ExcelKaydetTus->click();
+    {
+        SavePathAnswer cancelled{QString()};
+        w.ExcelKaydetTus->click();
+    }
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".xls")));
-
-    setSavePathAsker([&](QWidget*, const QString&) { return target; });
-    w.ExcelKaydetTus->click();
-    setSavePathAsker(nullptr);
+    {
+        SavePathAnswer answer{target};
+        w.ExcelKaydetTus->click();
+    }
     const std::vector<ReadSheet> read = readBack(target + QStringLiteral(".xls"));
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(differences(w.cxGrid1->toSheet(), read[0]), QString());

@@ -1,6 +1,7 @@
 // Previous orders, the order detail and the order movements: the totals and the footer rules, and the
 // windows against the real server.
 #include "server/storage/Sqlite.h"
+#include "tests/client/SavePathAnswer.h"
 #include "tests/client/Shots.h"
 #include "tests/export/ReadBack.h"
 #include "tests/main/BasketFixture.h"
@@ -126,15 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- The windows against the real server
-
-// Answers the next save question with `path` (empty: cancelled).
-struct SavePath {
-    explicit SavePath(QString path)
-    {
-        setSavePathAsker([path](QWidget*, const QString&) { return path; });
-    }
-    ~SavePath() { setSavePathAsker(nullptr); }
-};
 
 class PreviousOrdersTest : public BasketFixture {
 protected:
@@ -399,11 +391,11 @@ TEST_F(PreviousOrdersTest, TheExportsReadBackCellForCellAndACancelledSaveWritesN
     ASSERT_TRUE(dir.isValid());
     const auto exportFrom = [&](QDialog& window, DataGrid& grid, QPushButton& button, const QString& name) {
         {
-            SavePath cancelled{QString()};
+            SavePathAnswer cancelled{QString()};
             button.click();
         }
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-        SavePath answer{dir.filePath(name)};
+        SavePathAnswer answer{dir.filePath(name)};
         button.click();
         const std::vector<ReadSheet> read = readBack(dir.filePath(name + QStringLiteral(".xls")));
         ASSERT_EQ(read.size(), 1u);

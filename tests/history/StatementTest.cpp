@@ -3,6 +3,7 @@
 #include "remote/ConnectionCheck.h"
 #include "server/core/Clock.h"
 #include "server/storage/Sqlite.h"
+#include "tests/client/SavePathAnswer.h"
 #include "tests/client/Shots.h"
 #include "tests/export/ReadBack.h"
 #include "tests/main/InDialog.h"
@@ -127,15 +128,6 @@ TEST(StatementDocuments, TheTypeNameDecidesWhichDocumentOpens)
 }
 
 // ---- The tab and the windows against the real server
-
-// Answers the save dialog of "Excel Kaydet" with `path` (empty: cancelled) while it lives.
-struct SavePath {
-    explicit SavePath(QString path)
-    {
-        setSavePathAsker([path](QWidget*, const QString&) { return path; });
-    }
-    ~SavePath() { setSavePathAsker(nullptr); }
-};
 
 // The class of the modal window an action brings up, closed at once; empty when none came up.
 QString windowOpenedBy(const std::function<void()>& action)
@@ -540,11 +532,11 @@ TEST_F(StatementTest, TheDocumentWindowsExportsReadBackCellForCellAndACancelledS
     ASSERT_TRUE(dir.isValid());
     const auto exportFrom = [&](QDialog& window, DataGrid& grid, QPushButton& button, const QString& name) {
         {
-            SavePath cancelled{QString()};
+            SavePathAnswer cancelled{QString()};
             button.click();
         }
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-        SavePath answer{dir.filePath(name)};
+        SavePathAnswer answer{dir.filePath(name)};
         button.click();
         const std::vector<ReadSheet> read = readBack(dir.filePath(name + QStringLiteral(".xls")));
         ASSERT_EQ(read.size(), 1u);

@@ -1,4 +1,5 @@
 #include "tests/client/MessageRecorder.h"
+#include "tests/client/SavePathAnswer.h"
 #include "tests/widgets/Shots.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Icons.h"
@@ -598,19 +599,6 @@ TEST(DataGrid, RightClickOpensTheContextMenu)
     menu.close();
 }
 
-// Answers the next file dialog with `path`, or cancels it when `path` is empty.
-// Answers the save question with `path` (empty: cancelled) and keeps the filter it was asked with.
-struct SavePathAnswer {
-    SavePathAnswer(QString path, QString* filter)
-    {
-        setSavePathAsker([path, filter](QWidget*, const QString& asked) {
-            *filter = asked;
-            return path;
-        });
-    }
-    ~SavePathAnswer() { setSavePathAsker(nullptr); }
-};
-
 TEST(DataGrid, ExcelKaydetWritesWhatTheGridShows)
 {
     Fixture f;
@@ -620,7 +608,7 @@ TEST(DataGrid, ExcelKaydetWritesWhatTheGridShows)
 
     QString filter;
     {
-        SavePathAnswer answer(dir.filePath(QStringLiteral("sepet")), &filter);
+        testing::SavePathAnswer answer(dir.filePath(QStringLiteral("sepet")), &filter);
         ExcelKaydet(f.grid.get(), *f.grid);
     }
     EXPECT_EQ(filter, QStringLiteral("Excel (*.xls*)"));
@@ -629,7 +617,7 @@ TEST(DataGrid, ExcelKaydetWritesWhatTheGridShows)
     EXPECT_EQ(written.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1")) << "a legacy workbook";
 
     {
-        SavePathAnswer cancelled(QString(), &filter);
+        testing::SavePathAnswer cancelled(QString(), &filter);
         ExcelKaydet(f.grid.get(), *f.grid);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("sepet.xls")});

@@ -11,6 +11,36 @@
 
 namespace zelvan {
 
+DataGrid* orderLineGrid(OrderLineGrid kind, QWidget* parent)
+{
+    auto* grid = new DataGrid(gridColumns(orderLineColumns(kind)), parent);
+    grid->setObjectName(QStringLiteral("cxGrid1"));
+    grid->setRowHeight(40);
+    grid->setHeaderHeight(40);
+    grid->setSummaries(orderLineSummaries());
+    return grid;
+}
+
+ChangeButtons addChangeButtons(QDialog& dialog, QBoxLayout& layout)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    ChangeButtons b;
+    b.degistir = new QPushButton(QStringLiteral("Değiştir"), &dialog);
+    b.degistir->setObjectName(QStringLiteral("Degistir"));
+    b.vazgec = new QPushButton(QStringLiteral("Vazgeç"), &dialog);
+    b.vazgec->setObjectName(QStringLiteral("Vazgec"));
+    for (QPushButton* button : {b.degistir, b.vazgec}) {
+        button->setAutoDefault(false);
+        button->setMinimumSize(100, 32);
+        row->addWidget(button);
+    }
+    layout.addLayout(row);
+    QObject::connect(b.degistir, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(b.vazgec, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return b;
+}
+
 HistoryButtons addHistoryButtons(QDialog& window, QBoxLayout& layout, const DataGrid& grid)
 {
     auto* row = new QHBoxLayout;

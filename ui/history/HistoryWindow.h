@@ -1,12 +1,19 @@
 #pragma once
 
+#include "ui/history/OrderLineColumns.h"
+
 class QBoxLayout;
 class QDialog;
 class QPushButton;
+class QWidget;
 
 namespace zelvan {
 
 class DataGrid;
+
+// A grid of order lines ("cxGrid1"): its columns, rows and headers 40 pixels high, the footer's count
+// and sums.
+DataGrid* orderLineGrid(OrderLineGrid kind, QWidget* parent);
 
 // What the history windows share: their two buttons and the columns each user type sees.
 
@@ -16,6 +23,14 @@ struct HistoryButtons {
 };
 // A row of the two buttons at the bottom of `layout`, right-aligned.
 HistoryButtons addHistoryButtons(QDialog& window, QBoxLayout& layout, const DataGrid& grid);
+
+// The buttons of the balance dialogs, at the bottom of `layout`, right-aligned. Neither is a default
+// button: Enter changes nothing unless the dialog itself says so.
+struct ChangeButtons {
+    QPushButton* degistir = nullptr; // "Değiştir": accepts
+    QPushButton* vazgec = nullptr;   // "Vazgeç": rejects
+};
+ChangeButtons addChangeButtons(QDialog& dialog, QBoxLayout& layout);
 
 // Which extra columns a grid of order lines gives the representatives: none (order movements), those of
 // the balances tab, or those of the modal balances window.

@@ -23,11 +23,7 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner, ClientSession& session) : QDi
     setObjectName(QStringLiteral("ayrinti_siparis"));
     setWindowTitle(QStringLiteral("Sipariş Ayrıntısı"));
     auto* layout = new QVBoxLayout(this);
-    cxGrid1 = new DataGrid(gridColumns(orderLineColumns(OrderLineGrid::Detail)), this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setRowHeight(40);
-    cxGrid1->setHeaderHeight(40);
-    cxGrid1->setSummaries(orderLineSummaries());
+    cxGrid1 = orderLineGrid(OrderLineGrid::Detail, this);
     cxGrid1->setTable(&sepet);
     layout->addWidget(cxGrid1, 1);
     alt = new OrderFooter(this);

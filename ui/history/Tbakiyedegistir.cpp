@@ -1,5 +1,6 @@
 #include "ui/history/Tbakiyedegistir.h"
 
+#include "ui/history/HistoryWindow.h"
 #include "ui/widgets/GridColumns.h"
 #include "workstation/NumberFormat.h"
 
@@ -72,21 +73,10 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget* owner, const RowValues& line, bool sho
     quantityForm->addRow(QStringLiteral("Yeni bakiye:"), adet);
     layout->addWidget(quantities);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    Degistir = new QPushButton(QStringLiteral("Değiştir"), this);
-    Degistir->setObjectName(QStringLiteral("Degistir"));
-    Vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Vazgec->setObjectName(QStringLiteral("Vazgec"));
     // Enter confirms only from the quantity, never through a default button.
-    for (QPushButton* button : {Degistir, Vazgec}) {
-        button->setAutoDefault(false);
-        button->setMinimumSize(100, 32);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
-    connect(Degistir, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Vazgec, &QPushButton::clicked, this, &QDialog::reject);
+    const ChangeButtons buttons = addChangeButtons(*this, *layout);
+    Degistir = buttons.degistir;
+    Vazgec = buttons.vazgec;
     adet->setFocus();
 }
 

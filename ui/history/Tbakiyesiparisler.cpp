@@ -53,11 +53,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner, Connection& bagim_, const T
     setObjectName(QStringLiteral("bakiyesiparisler"));
     setWindowTitle(QStringLiteral("Bakiye Siparişler"));
     auto* layout = new QVBoxLayout(this);
-    cxGrid1 = new DataGrid(gridColumns(orderLineColumns(OrderLineGrid::Movements)), this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setRowHeight(40);
-    cxGrid1->setHeaderHeight(40);
-    cxGrid1->setSummaries(orderLineSummaries());
+    cxGrid1 = orderLineGrid(OrderLineGrid::Movements, this);
     layout->addWidget(cxGrid1, 1);
     auto* legend = new StateLegend(this);
     legend->setObjectName(QStringLiteral("durumAciklamasi"));

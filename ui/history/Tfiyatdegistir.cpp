@@ -1,5 +1,6 @@
 #include "ui/history/Tfiyatdegistir.h"
 
+#include "ui/history/HistoryWindow.h"
 #include "ui/widgets/AmountEdit.h"
 #include "workstation/NumberFormat.h"
 
@@ -66,21 +67,10 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget* owner, double fiyat, double iskonto, dou
     layout->addLayout(form);
     layout->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    Degistir = new QPushButton(QStringLiteral("Değiştir"), this);
-    Degistir->setObjectName(QStringLiteral("Degistir"));
-    Vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Vazgec->setObjectName(QStringLiteral("Vazgec"));
     // A price changes only when "Değiştir" itself is pressed.
-    for (QPushButton* button : {Degistir, Vazgec}) {
-        button->setAutoDefault(false);
-        button->setMinimumSize(100, 32);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
-    connect(Degistir, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Vazgec, &QPushButton::clicked, this, &QDialog::reject);
+    const ChangeButtons buttons = addChangeButtons(*this, *layout);
+    Degistir = buttons.degistir;
+    Vazgec = buttons.vazgec;
     _fiyat->setFocus();
 }
 

@@ -21,11 +21,7 @@ Ttumsiparisler::Ttumsiparisler(QWidget* owner, const ClientSession& session, std
     setObjectName(QStringLiteral("tumsiparisler"));
     setWindowTitle(QStringLiteral("Sipariş Hareketleri"));
     auto* layout = new QVBoxLayout(this);
-    cxGrid1 = new DataGrid(gridColumns(orderLineColumns(OrderLineGrid::Movements)), this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setRowHeight(40);
-    cxGrid1->setHeaderHeight(40);
-    cxGrid1->setSummaries(orderLineSummaries());
+    cxGrid1 = orderLineGrid(OrderLineGrid::Movements, this);
     layout->addWidget(cxGrid1, 1);
     const HistoryButtons buttons = addHistoryButtons(*this, *layout, *cxGrid1);
     Kapat = buttons.kapat;
