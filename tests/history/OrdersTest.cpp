@@ -1,9 +1,9 @@
 // Previous orders, the order detail and the order movements: the totals and the footer rules, and the
 // windows against the real server.
 #include "server/storage/Sqlite.h"
-#include "tests/client/SavePathAnswer.h"
 #include "tests/client/Shots.h"
 #include "tests/export/ReadBack.h"
+#include "tests/history/ExportCheck.h"
 #include "tests/main/BasketFixture.h"
 #include "tests/main/InDialog.h"
 #include "ui/history/OrderFooter.h"
@@ -389,26 +389,13 @@ TEST_F(PreviousOrdersTest, TheExportsReadBackCellForCellAndACancelledSaveWritesN
     screen(*form).cxGrid3->setFocusedTableRow(0);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const auto exportFrom = [&](QDialog& window, DataGrid& grid, QPushButton& button, const QString& name) {
-        {
-            SavePathAnswer cancelled{QString()};
-            button.click();
-        }
-        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-        SavePathAnswer answer{dir.filePath(name)};
-        button.click();
-        const std::vector<ReadSheet> read = readBack(dir.filePath(name + QStringLiteral(".xls")));
-        ASSERT_EQ(read.size(), 1u);
-        EXPECT_EQ(differences(grid.toSheet(), read[0]), QString());
-        QFile::remove(dir.filePath(name + QStringLiteral(".xls")));
-        window.reject();
-    };
-    ASSERT_TRUE(inDialog<Tayrinti_siparis>(*form, [&] { screen(*form).SiparisiIncele1Click(); },
-                                           [&](Tayrinti_siparis& w) {
-                                               exportFrom(w, *w.cxGrid1, *w.ExcelKaydetTus, QStringLiteral("siparis"));
-                                           }));
+    ASSERT_TRUE(inDialog<Tayrinti_siparis>(*form, [&] { screen(*form).SiparisiIncele1Click(); }, [&](Tayrinti_siparis& w) {
+        expectExportReadsBack(*w.ExcelKaydetTus, *w.cxGrid1, dir.path(), QStringLiteral("siparis"));
+        w.reject();
+    }));
     ASSERT_TRUE(inDialog<Ttumsiparisler>(*form, [&] { screen(*form).TumSiparisler1Click(); }, [&](Ttumsiparisler& w) {
-        exportFrom(w, *w.cxGrid1, *w.ExcelKaydetTus, QStringLiteral("hareketler"));
+        expectExportReadsBack(*w.ExcelKaydetTus, *w.cxGrid1, dir.path(), QStringLiteral("hareketler"));
+        w.reject();
     }));
     EXPECT_TRUE(messages.messages().empty());
 }

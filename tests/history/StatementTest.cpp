@@ -3,9 +3,9 @@
 #include "remote/ConnectionCheck.h"
 #include "server/core/Clock.h"
 #include "server/storage/Sqlite.h"
-#include "tests/client/SavePathAnswer.h"
 #include "tests/client/Shots.h"
 #include "tests/export/ReadBack.h"
+#include "tests/history/ExportCheck.h"
 #include "tests/main/InDialog.h"
 #include "tests/main/MainWindowFixture.h"
 #include "tests/server/ClosedPort.h"
@@ -530,28 +530,15 @@ TEST_F(StatementTest, TheDocumentWindowsExportsReadBackCellForCellAndACancelledS
     showTab(*form);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const auto exportFrom = [&](QDialog& window, DataGrid& grid, QPushButton& button, const QString& name) {
-        {
-            SavePathAnswer cancelled{QString()};
-            button.click();
-        }
-        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-        SavePathAnswer answer{dir.filePath(name)};
-        button.click();
-        const std::vector<ReadSheet> read = readBack(dir.filePath(name + QStringLiteral(".xls")));
-        ASSERT_EQ(read.size(), 1u);
-        EXPECT_EQ(differences(grid.toSheet(), read[0]), QString());
-        EXPECT_EQ(read[0].cells.size(), grid.shownRowCount() + 1);
-        QFile::remove(dir.filePath(name + QStringLiteral(".xls")));
-        window.reject();
-    };
     grid(*form).setFocusedTableRow(0);
     ASSERT_TRUE(inDialog<Tayrinti_fatura>(*form, [&] { screen(*form).HareketIncele1Click(); }, [&](Tayrinti_fatura& w) {
-        exportFrom(w, *w.cxGrid1, *w.ExcelKaydetTus, QStringLiteral("fatura"));
+        expectExportReadsBack(*w.ExcelKaydetTus, *w.cxGrid1, dir.path(), QStringLiteral("fatura"));
+        w.reject();
     }));
     grid(*form).setFocusedTableRow(1);
     ASSERT_TRUE(inDialog<Tayrinti_tahsilat>(*form, [&] { screen(*form).HareketIncele1Click(); }, [&](Tayrinti_tahsilat& w) {
-        exportFrom(w, *w.cxGrid1, *w.ExcelKaydetTus, QStringLiteral("tahsilat"));
+        expectExportReadsBack(*w.ExcelKaydetTus, *w.cxGrid1, dir.path(), QStringLiteral("tahsilat"));
+        w.reject();
     }));
     EXPECT_TRUE(messages.messages().empty());
 }
