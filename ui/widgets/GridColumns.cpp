@@ -1,5 +1,6 @@
 #include "ui/widgets/GridColumns.h"
 
+#include "ui/widgets/GridValueFormat.h"
 #include "workstation/NumberFormat.h"
 
 #include <cmath>
@@ -81,9 +82,7 @@ QString RowValues::text(std::string_view column) const
     if (col < 0)
         return {};
     const auto c = static_cast<std::size_t>(col);
-    if (storageOf(table_.columns()[c].type) == Storage::Bytes)
-        return QString::fromUtf8(table_.text(row_, c));
-    return formatDisplay(table_.number(row_, c), table_.columns()[c].displayFormat);
+    return table_.isNull(row_, c) ? QString() : grid::cellText(table_, row_, c);
 }
 
 double RowValues::number(std::string_view column) const

@@ -56,7 +56,8 @@ class RowValues {
 public:
     RowValues(const LocalTable& table, std::size_t row) : table_(table), row_(row) {}
 
-    // A text column's text; a number in the column's display format.
+    // The cell as the grid shows it: a text as it is, a date in the locale's short format, a number in the
+    // column's display format.
     QString text(std::string_view column) const;
     double number(std::string_view column) const;
     // The number rounded to a whole one.

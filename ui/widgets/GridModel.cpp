@@ -104,27 +104,7 @@ QString GridModel::shownText(std::size_t row, int column) const
 {
     if (!readable(row, column))
         return {};
-    const std::size_t col = tableColumn(column);
-    const ColumnDef& def = table_->columns()[col];
-    switch (def.type) {
-    case FieldType::String: {
-        const std::string_view text = table_->text(row, col);
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-    case FieldType::Blob: return {};
-    case FieldType::Date: return QLocale().toString(fromDayNumber(table_->real(row, col)).date(), QLocale::ShortFormat);
-    case FieldType::DateTime: return QLocale().toString(fromDayNumber(table_->real(row, col)), QLocale::ShortFormat);
-    case FieldType::Int32:
-    case FieldType::Int64:
-    case FieldType::Boolean:
-        if (def.displayFormat.empty())
-            return QString::number(table_->integer(row, col));
-        return formatted(static_cast<double>(table_->integer(row, col)), def.displayFormat);
-    case FieldType::Double:
-    case FieldType::Currency:
-    case FieldType::Bcd: return formatted(table_->real(row, col), def.displayFormat);
-    }
-    return {};
+    return cellText(*table_, row, tableColumn(column));
 }
 
 SheetCell GridModel::sheetCell(std::size_t row, int column) const

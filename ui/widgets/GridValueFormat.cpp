@@ -58,4 +58,28 @@ QCollator textCollator()
     return collator;
 }
 
+QString cellText(const LocalTable& table, std::size_t row, std::size_t col)
+{
+    const ColumnDef& def = table.columns()[col];
+    switch (def.type) {
+    case FieldType::String: {
+        const std::string_view text = table.text(row, col);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    case FieldType::Blob: return {};
+    case FieldType::Date: return QLocale().toString(fromDayNumber(table.real(row, col)).date(), QLocale::ShortFormat);
+    case FieldType::DateTime: return QLocale().toString(fromDayNumber(table.real(row, col)), QLocale::ShortFormat);
+    case FieldType::Int32:
+    case FieldType::Int64:
+    case FieldType::Boolean:
+        if (def.displayFormat.empty())
+            return QString::number(table.integer(row, col));
+        return formatted(static_cast<double>(table.integer(row, col)), def.displayFormat);
+    case FieldType::Double:
+    case FieldType::Currency:
+    case FieldType::Bcd: return formatted(table.real(row, col), def.displayFormat);
+    }
+    return {};
+}
+
 } // namespace zelvan::grid
