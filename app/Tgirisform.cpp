@@ -5,6 +5,7 @@
 #include "records/TSonucBilgisi.h"
 #include "remote/CallVariants.h"
 #include "ui/content/Tkullanicikayit.h"
+#include "ui/salesrep/Tseccari.h"
 #include "ui/widgets/BackgroundTask.h"
 #include "workstation/ClientSettings.h"
 #include "workstation/MessageDialog.h"
@@ -181,6 +182,7 @@ void Tgirisform::keepName(const QString& name)
         sifre->clear();
     adi->setText(name);
     adi->setReadOnly(true);
+    nameKept_ = true;
     sifre->selectAll();
     sifre->setFocus();
 }
@@ -374,6 +376,11 @@ void Tgirisform::LoginDecision(const Answer& answer)
         refuseLogin(WrongLoginText, mtWarning);
         return;
     }
+    // A representative goes on only for a customer he chose. A new login for an ended session keeps the
+    // customer chosen before.
+    const bool representative = Bilgim.MusteriTipi() == 1 || Bilgim.MusteriTipi() == 2;
+    if (representative && !nameKept_ && Tseccari::Sec(this, bagim, Bilgim) != true)
+        ProgramiSonlandir();
     accept();
 }
 

@@ -17,9 +17,9 @@ class Connection;
 class TSonucBilgisi;
 
 // The login window: finds the server through the address look-up service, asks it for this
-// workstation's identity record and lets the user in when name, password and the active flag match.
-// Closes with QDialog::Accepted only after a complete login; the other ways out keep it open or end
-// the process.
+// workstation's identity record and lets the user in when name, password and the active flag match;
+// a sales representative then chooses the customer he works for on the desk. Closes with
+// QDialog::Accepted only after a complete login; the other ways out keep it open or end the process.
 class Tgirisform : public QDialog {
     Q_OBJECT
 public:
@@ -58,6 +58,7 @@ private:
     TSonucBilgisi& Bilgim;
     std::string idsi;
     std::shared_ptr<AddressLookup> lookup_;
+    bool nameKept_ = false;
 };
 
 } // namespace zelvan

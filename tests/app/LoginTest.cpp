@@ -3,6 +3,7 @@
 #include "app/LoginSettings.h"
 #include "app/Tgirisform.h"
 #include "tests/client/ClientFixture.h"
+#include "tests/client/DeskAnswer.h"
 #include "workstation/ClientSettings.h"
 #include "workstation/Folders.h"
 
@@ -264,16 +265,19 @@ INSTANTIATE_TEST_SUITE_P(
                                    "127.example.invalid", false, "True"}),
     [](const ::testing::TestParamInfo<ServerChoice>& param) { return std::string(param.param.name); });
 
-TEST_F(LoginTest, SalesRepresentativesContinueWithTheirOwnAccount)
+TEST_F(LoginTest, SalesRepresentativesAreLetInForTheCustomerTheyChoose)
 {
     for (const char* user : {"TEMSILCI", "MUDUR"}) {
         setComputerId("pc-" + QString::fromUtf8(user).toLower().toStdString());
         login.reset();
+        const DeskAnswer desk(chooseAccount(ids.a2));
         open();
         typeAndEnter(QString::fromUtf8(user), QString::fromUtf8(user) + QStringLiteral("123"));
         ASSERT_TRUE(attemptEnded());
+        EXPECT_EQ(desk.shown, 1) << user;
         EXPECT_EQ(login->result(), QDialog::Accepted) << user;
         EXPECT_TRUE(identity.MusteriTipi() == 1 || identity.MusteriTipi() == 2);
+        EXPECT_EQ(identity.CARINO(), ids.a2) << user;
     }
     EXPECT_TRUE(messages.messages().empty());
 }

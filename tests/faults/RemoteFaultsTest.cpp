@@ -12,6 +12,7 @@
 #include "server/core/Clock.h"
 #include "server/core/Money.h"
 #include "server/demo/DemoPictures.h"
+#include "tests/client/DeskAnswer.h"
 #include "tests/client/FaultRelay.h"
 #include "tests/main/BasketFixture.h"
 #include "tests/main/InDialog.h"
@@ -217,6 +218,7 @@ public:
     // One attempt of the row's user at the login window, created at the first attempt.
     void logIn()
     {
+        const DeskAnswer desk(chooseAccount(ids.a1));
         if (!login) {
             login = std::make_unique<Tgirisform>(nullptr, session->bagc, session->sbilgi);
             login->show();

@@ -223,6 +223,31 @@ TEST_F(StockTest, FewerThanThreeLettersWarnWithoutSearchingButShowTheList)
     EXPECT_EQ(form->caption(form->sstoklistesi), QStringLiteral("Stok Listesi"));
 }
 
+// A representative chooses another customer while a search runs: the rows, priced for the customer
+// chosen before, do not come back into the list.
+TEST_F(StockTest, ASearchForTheCustomerChosenBeforeIsDropped)
+{
+    std::unique_ptr<TForm1> form = open("TEMSILCI");
+    PausingRelay relay(port);
+    form->bagc.setParam("Port", std::to_string(relay.port()));
+    FaultRelay::Fault slow;
+    slow.kind = FaultRelay::Kind::Delay;
+    slow.operation = "StokAraPelto";
+    slow.delay = std::chrono::milliseconds(400);
+    relay.inject(slow);
+    form->araedit->setText(QStringLiteral("ZLV"));
+    form->stockScreen->SpeedButton2Click();
+    ASSERT_TRUE(form->stockScreen->searching());
+    form->sbilgi.setCARINO(static_cast<std::int32_t>(ids.a2));
+    form->stockScreen->emptyForAnotherCustomer();
+    ASSERT_TRUE(waitUntil([&] { return !form->stockScreen->searching(); }));
+    EXPECT_GT(relay.hits(), 0);
+    EXPECT_EQ(form->stok.rowCount(), 0u);
+    EXPECT_EQ(form->caption(form->sstoklistesi), QStringLiteral("0=Stok Listesi"));
+    EXPECT_TRUE(form->araedit->isEnabled());
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 TEST_F(StockTest, ThreeLettersAndBlanksAreSentWithTheBlanks)
 {
     std::unique_ptr<TForm1> form = open("BAYI");

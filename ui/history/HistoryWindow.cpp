@@ -69,9 +69,9 @@ void adaptOrderLinesToUserType(DataGrid& grid, int userType, BalanceColumns bala
             grid.setColumnOffered(key, true);
         }
     };
-    if (userType == 1 || userType == 2) {
+    if (userType == 1 || userType == 2 || balances == BalanceColumns::Desk) {
         show({"ELDEKI"});
-        if (balances == BalanceColumns::Embedded)
+        if (balances == BalanceColumns::Embedded || balances == BalanceColumns::Desk)
             show({"ALINANSIPARIS", "VERILENSIPARIS"});
     }
     if (userType == 2 && balances != BalanceColumns::None)

@@ -33,12 +33,12 @@ struct ChangeButtons {
 ChangeButtons addChangeButtons(QDialog& dialog, QBoxLayout& layout);
 
 // Which extra columns a grid of order lines gives the representatives: none (order movements), those of
-// the balances tab, or those of the modal balances window.
-enum class BalanceColumns { None, Embedded, Modal };
+// the balances tab, of the modal balances window, or of the balances the desk opens for a customer.
+enum class BalanceColumns { None, Embedded, Modal, Desk };
 
 // Representatives (types 1 and 2) see the stock on hand ("Eldeki") and, in the balances tab, the open
-// customer and supplier orders; managers (type 2) the first price of balances; dealer staff (type 3)
-// never see the stock state ("Durum").
+// customer and supplier orders; the desk's balances show all three to whoever opens them; managers
+// (type 2) see the first price of balances; dealer staff (type 3) never see the stock state ("Durum").
 void adaptOrderLinesToUserType(DataGrid& grid, int userType, BalanceColumns balances);
 
 } // namespace zelvan

@@ -38,6 +38,16 @@ struct LineKeys {
     std::string barkod;
 };
 
+BalanceColumns balanceColumnsOf(Tbakiyesiparisler::Placement placement)
+{
+    switch (placement) {
+    case Tbakiyesiparisler::Placement::Embedded: return BalanceColumns::Embedded;
+    case Tbakiyesiparisler::Placement::Modal: return BalanceColumns::Modal;
+    case Tbakiyesiparisler::Placement::Desk: return BalanceColumns::Desk;
+    }
+    return BalanceColumns::Modal;
+}
+
 LineKeys keysOf(const RowValues& line)
 {
     return {line.whole("STOK_STOKNO"), line.whole("SIRANO"), line.whole("STOKHAR_NO"),
@@ -88,15 +98,14 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner, Connection& bagim_, const T
     connect(FiyatDegistir1, &QAction::triggered, this, &Tbakiyesiparisler::FiyatDegistir1Click);
     connect(cxGrid1, &DataGrid::focusedRowChanged, this, &Tbakiyesiparisler::SatirDegisti);
 
-    adaptOrderLinesToUserType(*cxGrid1, bilgi.MusteriTipi(),
-                              placement_ == Placement::Embedded ? BalanceColumns::Embedded : BalanceColumns::Modal);
+    adaptOrderLinesToUserType(*cxGrid1, bilgi.MusteriTipi(), balanceColumnsOf(placement_));
 }
 
 Tbakiyesiparisler::~Tbakiyesiparisler() = default;
 
-void Tbakiyesiparisler::openModal(QWidget* owner, Connection& bagim, const TSonucBilgisi& bilgi)
+void Tbakiyesiparisler::openModal(QWidget* owner, Connection& bagim, const TSonucBilgisi& bilgi, Placement placement)
 {
-    Tbakiyesiparisler window(owner, bagim, bilgi, Placement::Modal);
+    Tbakiyesiparisler window(owner, bagim, bilgi, placement);
     if (!window.BakiyeAlalim())
         return;
     window.Goster();
@@ -128,7 +137,10 @@ bool Tbakiyesiparisler::BakiyeAlalim()
 
 void Tbakiyesiparisler::Goster()
 {
-    spreadOverScreen(*this, 50, 50);
+    if (placement_ == Placement::Desk)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else
+        spreadOverScreen(*this, 50, 50);
 }
 
 void Tbakiyesiparisler::SatirDegisti(std::size_t row)
@@ -244,7 +256,7 @@ void Tbakiyesiparisler::FiyatDegistir1Click()
 
 void Tbakiyesiparisler::reject()
 {
-    if (placement_ == Placement::Modal)
+    if (placement_ != Placement::Embedded)
         QDialog::reject();
 }
 

@@ -21,20 +21,23 @@ class TServerMethods1Client;
 class TSonucBilgisi;
 
 // The open order balances of one customer account ("Bakiye Siparişler"), embedded in the tab
-// "Bakiyeler" or as a modal window: the lines with their totals, the footer of the focused line's
-// order, and the changes of a balance (delete, new quantity, new price), each followed by a reload.
+// "Bakiyeler", as a modal window over the main window or, maximised, over the representative's desk:
+// the lines with their totals, the footer of the focused line's order, and the changes of a balance
+// (delete, new quantity, new price), each followed by a reload.
 class Tbakiyesiparisler : public QDialog {
     Q_OBJECT
 public:
-    enum class Placement { Embedded, Modal };
+    enum class Placement { Embedded, Modal, Desk };
 
     // `bagim` is the main connection and `bilgi` the identity record of the account shown; both outlive
     // the window.
     Tbakiyesiparisler(QWidget* owner, Connection& bagim, const TSonucBilgisi& bilgi, Placement placement);
     ~Tbakiyesiparisler() override;
 
-    // "Sipariş Bakiyeleriniz": the modal window over `owner`, loaded first; not shown when the load failed.
-    static void openModal(QWidget* owner, Connection& bagim, const TSonucBilgisi& bilgi);
+    // The modal window over `owner` ("Sipariş Bakiyeleriniz", or the desk's), loaded first; not shown when
+    // the load failed.
+    static void openModal(QWidget* owner, Connection& bagim, const TSonucBilgisi& bilgi,
+                          Placement placement = Placement::Modal);
 
     // The account's balance lines into `bakiyesepet`, and their totals; false after reporting a failure.
     bool BakiyeAlalim();

@@ -8,11 +8,11 @@
 #include "ui/main/BasketModel.h"
 #include "ui/main/ItemEntry.h"
 #include "ui/main/StockGrid.h"
-#include "ui/main/UpperCaseValidator.h"
 #include "ui/widgets/BusyIndicator.h"
 #include "ui/widgets/ColumnFitting.h"
 #include "ui/widgets/GridColumns.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/UpperCaseValidator.h"
 #include "workstation/MessageDialog.h"
 #include "workstation/NumberFormat.h"
 
@@ -184,7 +184,11 @@ void StockScreen::Ara()
     const std::string kod = text.toStdString();
     search_.start(
         this, [clone, identity, rows, failure, kod] { return StokListesiGetir(*clone, *identity, kod, *rows, *failure); },
-        [this, rows, failure](bool hata) { finishSearch(hata, std::move(*rows), *failure); });
+        [this, rows, failure, identity](bool hata) {
+            // Another customer chosen meanwhile: the rows carry the earlier customer's prices.
+            const bool stale = identity->CARINO() != session_.sbilgi.CARINO();
+            finishSearch(hata && !stale, stale ? LocalTable{} : std::move(*rows), *failure, stale);
+        });
 }
 
 bool StockScreen::StokListesiGetir(Connection& own, const TSonucBilgisi& bilgi, const std::string& kod,
@@ -201,9 +205,11 @@ bool StockScreen::StokListesiGetir(Connection& own, const TSonucBilgisi& bilgi, 
         &failure);
 }
 
-void StockScreen::finishSearch(bool hata, LocalTable rows, const CallFailure& failure)
+void StockScreen::finishSearch(bool hata, LocalTable rows, const CallFailure& failure, bool stale)
 {
-    if (hata) {
+    if (stale) {
+        // The list stays as the change of customer left it.
+    } else if (hata) {
         stok_.emptyRows();
         place_.setCaption(Title);
         aramaSonucu->hide();
@@ -258,6 +264,16 @@ void StockScreen::SpeedButton1Click()
     bar_.araedit->clear();
     bar_.araedit->selectAll();
     bar_.araedit->setFocus();
+}
+
+void StockScreen::emptyForAnotherCustomer()
+{
+    if (stok_.columnCount() > 0) {
+        stok_.emptyRows();
+        showTable();
+    }
+    aramaSonucu->hide();
+    place_.setCaption(QStringLiteral("0=") + Title);
 }
 
 void StockScreen::StokIzgarasiniDuzenle()

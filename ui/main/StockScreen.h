@@ -56,6 +56,9 @@ public:
     // "Temizle": empties the list and the search box, when the search box is enabled.
     void SpeedButton1Click();
     bool searching() const noexcept { return search_.running(); }
+    // Another customer was chosen: the list, whose prices were the previous customer's, is emptied and
+    // counts 0.
+    void emptyForAnotherCustomer();
 
     // Shows the separate price columns or the combined price cell by the main window's width and
     // shares the grid's width among the visible columns by weight.
@@ -78,7 +81,8 @@ protected:
 private:
     void buildGrid();
     void Ara();
-    void finishSearch(bool hata, LocalTable rows, const CallFailure& failure);
+    // `stale`: the customer changed while the search ran; its rows are dropped.
+    void finishSearch(bool hata, LocalTable rows, const CallFailure& failure, bool stale);
     // Says what the search for `text` found when the list alone would not: nothing, or only its first part.
     void tellFound(const QString& text);
     void showTable();

@@ -8,6 +8,7 @@
 #include "ui/history/StatementScreen.h"
 #include "ui/main/BasketScreen.h"
 #include "ui/main/StockScreen.h"
+#include "ui/salesrep/Tseccari.h"
 #include "ui/widgets/BackgroundTask.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/StateLegend.h"
@@ -182,6 +183,7 @@ void TForm1::buildSearchBar(QWidget* parent)
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), Panel2);
     musteritus->setObjectName(QStringLiteral("musteritus"));
     musteritus->hide();
+    connect(musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
     row->addWidget(searchIcon);
     row->addWidget(araedit);
     row->addWidget(SpeedButton2);
@@ -231,6 +233,19 @@ void TForm1::buildLegend(QWidget* parent)
 void TForm1::SepetGetir()
 {
     basket.SepetGetir();
+}
+
+void TForm1::musteritusClick()
+{
+    // Counts the desk could not fetch leave the window as it was (the failure was shown).
+    if (!Tseccari::Sec(this, bagc, sbilgi).has_value())
+        return;
+    AnaBilgiAl();
+    SepetGetir();
+    stockScreen->emptyForAnotherCustomer();
+    sPageControl1->setCurrentWidget(sstoklistesi);
+    araedit->selectAll();
+    araedit->setFocus();
 }
 
 void TForm1::adaptToUserType()

@@ -50,6 +50,8 @@ public:
 
     // The one entry of the general menu this window owns: closing, with the question.
     void G1Click();
+    // "Başka Cari Seç": the desk, then the window anew for the customer the identity record names.
+    void musteritusClick();
 
     TSonucBilgisi& sbilgi;
     Connection& bagc;

@@ -1,4 +1,4 @@
-#include "ui/main/UpperCaseValidator.h"
+#include "ui/widgets/UpperCaseValidator.h"
 
 #include <algorithm>
 
