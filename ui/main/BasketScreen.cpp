@@ -122,12 +122,12 @@ BasketScreen::BasketScreen(ClientSession& session, BasketModel& basket, ScreenPl
 
     // A click on a line's check box marks it, as the box promises. A double-click on that column, which
     // toggles the mark as it always has, begins with such a click: it toggles only when none came first.
-    connect(cxGrid2, &DataGrid::checkBoxClicked, this, [this](std::size_t row, const std::string&) {
+    connect(cxGrid2, &DataGrid::checkBoxClicked, this, [this](std::size_t clicked, const std::string&) {
         toggleFocusedMark();
-        markClicked_ = {row, QDateTime::currentMSecsSinceEpoch()};
+        markClicked_ = {clicked, QDateTime::currentMSecsSinceEpoch()};
     });
-    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, [this](std::size_t row) {
-        const bool justClicked = markClicked_.first == row
+    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, [this](std::size_t clicked) {
+        const bool justClicked = markClicked_.first == clicked
                               && QDateTime::currentMSecsSinceEpoch() - markClicked_.second
                                      <= QApplication::doubleClickInterval();
         markClicked_ = {LocalTable::NoRow, 0};
