@@ -21,13 +21,13 @@ namespace zelvan::bench {
 
 inline constexpr const char* Computer = "PC-BENCH";
 
-inline std::unique_ptr<ClientSession> logIn(std::uint16_t port)
+inline std::unique_ptr<ClientSession> logIn(std::uint16_t port, const std::string& user = "BAYI")
 {
     auto session = std::make_unique<ClientSession>();
     session->bagc.setParam("HostName", "127.0.0.1");
     session->bagc.setParam("Port", std::to_string(port));
     std::unique_ptr<Connection> clone = session->bagc.Clone();
-    clone->setLogin("BAYI", "BAYI123");
+    clone->setLogin(user, user + "123");
     clone->Open();
     TServerMethods1Client proxy(*clone);
     session->sbilgi.Kopyala(*proxy.BuyukGetir(Computer));
@@ -45,18 +45,15 @@ inline server::ServerOptions loopbackOptions()
     return options;
 }
 
-// The server over `storage` with `settings`, and the main window on it, 1600×1000, its start-up loads done.
-class ClientOnServer {
+// The server over `storage` with `settings` (workstations registered as they log in) on a loopback port.
+class LoopbackServer {
 public:
-    ClientOnServer(server::Storage& storage, server::ServerSettings settings)
+    LoopbackServer(server::Storage& storage, server::ServerSettings settings)
         : dispatcher_(storage, withWorkstations(std::move(settings)), server::fullRegistry()),
-          server_(loopbackOptions(), dispatcher_), form(logIn(server_.start()))
+          server_(loopbackOptions(), dispatcher_), port_(server_.start())
     {
-        form.resize(1600, 1000);
-        form.show();
-        while (form.startupLoadsRunning())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    std::uint16_t port() const noexcept { return port_; }
 
 private:
     static server::ServerSettings withWorkstations(server::ServerSettings settings)
@@ -66,6 +63,23 @@ private:
     }
     server::Dispatcher dispatcher_;
     server::Server server_;
+    std::uint16_t port_;
+};
+
+// The server, and BAYI's main window on it, 1600×1000, its start-up loads done.
+class ClientOnServer {
+public:
+    ClientOnServer(server::Storage& storage, server::ServerSettings settings)
+        : server_(storage, std::move(settings)), form(logIn(server_.port()))
+    {
+        form.resize(1600, 1000);
+        form.show();
+        while (form.startupLoadsRunning())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+private:
+    LoopbackServer server_;
 
 public:
     TForm1 form;
