@@ -29,16 +29,22 @@
 #include "ui/history/Ttumsiparisler.h"
 #include "ui/main/StockScreen.h"
 #include "ui/main/Tstokayarinti.h"
+#include "ui/salesrep/Tseccari.h"
+#include "ui/salesrep/Ttarihsec.h"
 #include "ui/widgets/AmountEdit.h"
 #include "ui/widgets/BackgroundTask.h"
+#include "ui/widgets/CaptionValueGroup.h"
 #include "ui/widgets/ClientApplication.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/GridColumns.h"
 #include "workstation/ClientSettings.h"
+#include "workstation/DocumentOpener.h"
 
 #include <QBuffer>
+#include <QDateTimeEdit>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMovie>
 #include <QSpinBox>
 
@@ -63,6 +69,7 @@ constexpr const char* OrderSent = "Siparişiniz Gönderildi !";
 constexpr const char* BalanceDeleteQuestion = "Sipariş Bakiyesini Silmek İstiyor musunuz ?";
 constexpr const char* BalanceChangeQuestion = "Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?";
 constexpr const char* BalanceChanged = "Bakiye Değiştirildi !";
+constexpr const char* ReportCutShort = "Rapor eksik indirildi, kaydedilmedi.";
 
 // How the client meets a fault: the server out of reach, the server's refusal (an error answer), an
 // exchange that broke (cut short, garbage, no answer in time), or only a slow answer.
@@ -126,9 +133,11 @@ enum class Stage { Login, Startup, Window, Alone };
 
 // The messages the client shows, in order, by how it met the fault; `done` when the action succeeded.
 // `foundOut`: what a client that finds out says when the exchange broke after the server had carried
-// the call out (empty: it cannot tell, and says what `broken` says).
+// the call out (empty: it cannot tell, and says what `broken` says). `cutShort`: what a client that
+// counts a stream's bytes says when it ends early (empty: what `broken` says).
 struct Said {
     std::vector<const char*> unreachable, refused, broken, done, foundOut;
+    std::vector<const char*> cutShort = {};
 };
 
 class RemoteFaults;
@@ -172,6 +181,11 @@ public:
     // A history window the action opened, and the rows it showed.
     bool windowShown = false;
     std::size_t windowRows = 0;
+    // The representative's desk of the desk rows, shown without its modal loop; how many desks
+    // "Başka Cari Seç" showed; the documents handed to the viewer.
+    std::unique_ptr<Tseccari> desk;
+    int desksShown = 0;
+    std::vector<QString> opened;
 
     void SetUp() override
     {
@@ -190,12 +204,17 @@ public:
         givePicture(ids.fren);
         publishSetup();
         Tdosyaindir::setSetupLauncher([this](const QString& program, const QStringList&) { launches.push_back(program); });
+        setDocumentOpener([this](const QString& path) {
+            opened.push_back(path);
+            return true;
+        });
     }
 
     void TearDown() override
     {
         endCase();
         Tdosyaindir::setSetupLauncher(nullptr);
+        setDocumentOpener({});
         clientSettings().updatePublicKey = savedKey_;
         BasketFixture::TearDown();
     }
@@ -218,7 +237,7 @@ public:
     // One attempt of the row's user at the login window, created at the first attempt.
     void logIn()
     {
-        const DeskAnswer desk(chooseAccount(ids.a1));
+        const DeskAnswer answer(chooseAccount(ids.a1));
         if (!login) {
             login = std::make_unique<Tgirisform>(nullptr, session->bagc, session->sbilgi);
             login->show();
@@ -494,6 +513,87 @@ public:
                                       [](Tayrinti_tahsilat& w) -> const LocalTable& { return w.TAH; });
     }
 
+    // The stock list holding the parts of a search, the basket of BAYI's account loaded.
+    void stockListed()
+    {
+        resetBasket();
+        form->SepetGetir();
+        showStockTab();
+        search(QStringLiteral("ZLV"));
+    }
+    // "Başka Cari Seç"; a desk that shows chooses BAYI's account again.
+    void chooseAnotherCustomer()
+    {
+        const DeskAnswer answer(chooseAccount(ids.a1));
+        form->musteritus->click();
+        desksShown = answer.shown;
+    }
+    // The desk over the main window's session, its counts fetched once, listing the one customer the
+    // search "DEMIR" finds, focused; BAYI's account's basket as the rows start from.
+    void deskListsOne()
+    {
+        resetBasket();
+        if (!desk) {
+            desk = std::make_unique<Tseccari>(nullptr, form->bagc, form->sbilgi);
+            ASSERT_TRUE(desk->SepetSayisiYaz());
+            ASSERT_TRUE(desk->TusSonuclari());
+            desk->show();
+        }
+        desk->NEdit1->setText(QStringLiteral("DEMIR"));
+        ASSERT_TRUE(desk->NEdit1Enter());
+        ASSERT_EQ(deskCodes(), std::vector<std::string>{"120.01.0002"});
+    }
+    std::vector<std::string> deskCodes() const
+    {
+        std::vector<std::string> codes;
+        const auto col = static_cast<std::size_t>(desk->CARILER.columnIndex("CARIKOD"));
+        for (std::size_t r = 0; r < desk->CARILER.rowCount(); ++r)
+            codes.emplace_back(desk->CARILER.text(r, col));
+        return codes;
+    }
+    // "Cari Özeti Göster" of the focused customer (a2), its date dialog answered.
+    void requestSummary()
+    {
+        const bool shown = inDialog<Ttarihsec>(*desk, [&] { desk->CariOzetiGoster1->trigger(); }, [](Ttarihsec& d) {
+            d.DateTimePicker1->setDateTime(QDateTime(QDate(2025, 3, 14), QTime(10, 30)));
+            d.Button1->click();
+        });
+        ASSERT_TRUE(shown);
+    }
+    fs::path summaryFile() const { return home / "Documents" / ("rapor" + std::to_string(6 + ids.a2) + ".pdf"); }
+    std::ptrdiff_t documentsKept() const
+    {
+        return std::distance(fs::directory_iterator(home / "Documents"), fs::directory_iterator());
+    }
+    // After "Başka Cari Seç" failed: no desk, the window works for BAYI's account with the stock list and
+    // the basket it had.
+    void expectCustomerKept()
+    {
+        EXPECT_EQ(desksShown, 0);
+        EXPECT_EQ(form->sbilgi.CARINO(), ids.a1);
+        EXPECT_EQ(form->caption(form->sstoklistesi), QStringLiteral("3=Stok Listesi"));
+        EXPECT_EQ(form->stok.rowCount(), 3u);
+        EXPECT_EQ(form->sepet.rowCount(), 2u);
+    }
+    // After a customer was chosen on the desk: the stock list emptied for him, his basket loaded.
+    void expectCustomerChosen()
+    {
+        EXPECT_EQ(desksShown, 1);
+        EXPECT_EQ(form->sbilgi.CARINO(), ids.a1);
+        EXPECT_EQ(form->caption(form->sstoklistesi), QStringLiteral("0=Stok Listesi"));
+        EXPECT_EQ(form->stok.rowCount(), 0u);
+        EXPECT_EQ(form->sepet.rowCount(), 2u);
+        EXPECT_EQ(form->sPageControl1->currentWidget(), form->sstoklistesi);
+    }
+    // The desk still shows the one customer it listed, with its details.
+    void expectDeskKept()
+    {
+        ASSERT_NE(desk, nullptr);
+        EXPECT_TRUE(desk->isVisible());
+        EXPECT_EQ(deskCodes(), std::vector<std::string>{"120.01.0002"});
+        EXPECT_TRUE(desk->cariBilgileri->isVisible());
+    }
+
     Held held()
     {
         Held h;
@@ -584,7 +684,10 @@ public:
         case Seen::Unreachable: expectSaid(row.said.unreachable, "server out of reach"); break;
         case Seen::Refused: expectSaid(row.said.refused, "the server refused"); break;
         case Seen::Broken:
-            expectSaid(carriedOut && !row.said.foundOut.empty() ? row.said.foundOut : row.said.broken, "broken exchange");
+            if (fc.kind == Kind::TruncateStream && !row.said.cutShort.empty())
+                expectSaid(row.said.cutShort, "stream cut short");
+            else
+                expectSaid(carriedOut && !row.said.foundOut.empty() ? row.said.foundOut : row.said.broken, "broken exchange");
             break;
         case Seen::Slow: expectSaid(row.said.done, "slow answer"); break;
         }
@@ -613,10 +716,11 @@ public:
     }
 
     // Ends the client of a case. The server keeps its data, less what would limit the next case (the
-    // requests' daily limit) and the saved setup program.
+    // requests' daily limit), the saved setup program and the saved report.
     void endCase()
     {
         waitForBackgroundTasks();
+        desk.reset(); // works on the main window's session
         request.reset();
         update.reset();
         updateConnection.reset();
@@ -630,9 +734,12 @@ public:
         pictureShown = false;
         windowShown = false;
         windowRows = 0;
+        desksShown = 0;
+        opened.clear();
         write([](server::sqlite::Database& db) { server::sqlite::Statement(db, "DELETE FROM istek").run(); });
         std::error_code ignored;
         fs::remove(setupTarget(), ignored);
+        fs::remove(summaryFile(), ignored);
     }
 
     // The case began: it stops at its next step after a fatal failure (helpers stop at their own).
@@ -1294,6 +1401,91 @@ const Row Rows[] = {
      .failed = [](RemoteFaults&, Seen) {},
      .succeeded = [](RemoteFaults&) {},
      .confirmed = [](const Held& before, const Held& after) { return after.requests == before.requests + 1; }},
+    // The counts the desk fetches before it shows: a failure shows no desk, and the main window keeps the
+    // customer, the stock list and the basket it had.
+    {.name = "DeskBasketCount",
+     .operation = "SepetSayisi",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.stockListed(); },
+     .act = [](RemoteFaults& t) { t.chooseAnotherCustomer(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { t.expectCustomerKept(); },
+     .succeeded = [](RemoteFaults& t) { t.expectCustomerChosen(); },
+     .confirmed = nullptr,
+     .user = "TEMSILCI"},
+    {.name = "DeskStateCounts",
+     .operation = "TusSonuclariVer",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.stockListed(); },
+     .act = [](RemoteFaults& t) { t.chooseAnotherCustomer(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { t.expectCustomerKept(); },
+     .succeeded = [](RemoteFaults& t) { t.expectCustomerChosen(); },
+     .confirmed = nullptr,
+     .user = "TEMSILCI"},
+    // A list that fails leaves the desk with the rows it showed.
+    {.name = "DeskCustomerSearch",
+     .operation = "CariAra",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.deskListsOne(); },
+     .act = [](RemoteFaults& t) { t.desk->sBitBtn2->click(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { t.expectDeskKept(); },
+     .succeeded =
+         [](RemoteFaults& t) {
+             EXPECT_EQ(t.deskCodes(), (std::vector<std::string>{"120.01.0002", "120.01.0001"}));
+             EXPECT_EQ(t.desk->cxGrid1->footerText("CARIKOD"), QStringLiteral("2"));
+         },
+     .confirmed = nullptr,
+     .user = "TEMSILCI"},
+    {.name = "DeskStateList",
+     .operation = "CariSepetVer",
+     .stream = false,
+     .stage = Stage::Window,
+     .prepare = [](RemoteFaults& t) { t.deskListsOne(); },
+     .act = [](RemoteFaults& t) { t.desk->sepettus->click(); },
+     .said = {{ConnectionLost}, {Refusal}, {ConnectionLost}, {}, {}},
+     .failed = [](RemoteFaults& t, Seen) { t.expectDeskKept(); },
+     .succeeded = [](RemoteFaults& t) { EXPECT_EQ(t.deskCodes(), std::vector<std::string>{"120.01.0001"}); },
+     .confirmed = nullptr,
+     .user = "TEMSILCI"},
+    // Only a whole report is kept and handed to the viewer; a failed one leaves nothing behind.
+    {.name = "CustomerReport",
+     .operation = "RaporGetir",
+     .stream = true,
+     .stage = Stage::Window,
+     .prepare =
+         [](RemoteFaults& t) {
+             t.deskListsOne();
+             t.opened.clear();
+         },
+     .act = [](RemoteFaults& t) { t.requestSummary(); },
+     .said = {.unreachable = {ConnectionLost},
+              .refused = {Refusal},
+              .broken = {ConnectionLost},
+              .done = {},
+              .foundOut = {},
+              .cutShort = {ReportCutShort}},
+     .failed =
+         [](RemoteFaults& t, Seen) {
+             EXPECT_TRUE(t.opened.empty());
+             EXPECT_FALSE(fs::exists(t.summaryFile()));
+             t.expectDeskKept();
+         },
+     .succeeded =
+         [](RemoteFaults& t) {
+             const QString path = QString::fromStdString(t.summaryFile().string());
+             EXPECT_EQ(t.opened, std::vector<QString>{path});
+             std::ifstream in(t.summaryFile(), std::ios::binary);
+             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 4), "%PDF");
+             EXPECT_EQ(t.documentsKept(), 1)
+                 << "the report alone, no temporary beside it";
+         },
+     .confirmed = nullptr,
+     .user = "TEMSILCI"},
     {.name = "UpdateDownload",
      .operation = "DosyaIndir",
      .stream = true,
