@@ -4,6 +4,7 @@
 #include "remote/CallVariants.h"
 #include "remote/RemoteError.h"
 #include "remote/StreamReader.h"
+#include "ui/screen/TransferTexts.h"
 #include "workstation/ClientSettings.h"
 #include "workstation/Folders.h"
 #include "workstation/MessageDialog.h"
@@ -24,12 +25,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <cxxabi.h>
 
 #include <array>
 #include <cstdlib>
 #include <stdexcept>
-#include <typeinfo>
 
 namespace zelvan {
 
@@ -54,27 +53,6 @@ QString downloadFailedText()
 QString signatureRefusedText()
 {
     return QStringLiteral("Kurulum dosyasının imzası doğrulanamadı");
-}
-
-// The class an error is shown with: the server's error class for an error answer, otherwise the
-// C++ type without its namespaces (ConnectionError, DecodeError, FileWriteError, ...).
-QString errorClassName(const std::exception& e)
-{
-    if (const auto* remote = dynamic_cast<const RemoteError*>(&e))
-        return QString::fromStdString(remote->className());
-    const char* mangled = typeid(e).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    if (const std::size_t colon = name.rfind("::"); colon != std::string::npos)
-        name.erase(0, colon + 2);
-    return QString::fromStdString(name);
-}
-
-QString errorText(const std::exception& e)
-{
-    return QStringLiteral("Hata: ") + errorClassName(e) + QStringLiteral(": ") + QString::fromUtf8(e.what());
 }
 
 // Replaces the file as a whole: written next to it under a temporary name, then renamed, so that a
@@ -117,18 +95,6 @@ struct Running {
 };
 
 } // namespace
-
-QString downloadProgressText(std::int64_t got, std::int64_t size)
-{
-    const std::int64_t percent = size > 0 ? (100 * got) / size : 0;
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const auto mebibytes = [&](std::int64_t bytes) {
-        return locale.toString(static_cast<double>(bytes) / 1024.0 / 1024.0, 'f', 2);
-    };
-    return QStringLiteral("Bilgi: %") + QStringLiteral("%1  İndirilen: %2/%3").arg(percent).arg(mebibytes(got), mebibytes(size))
-         + QStringLiteral(" Mb");
-}
 
 std::unique_ptr<Tdosyaindir> Tdosyaindir::Yeni(QWidget* owner, int version)
 {
@@ -213,7 +179,7 @@ void Tdosyaindir::GuncellemeIndir()
             try {
                 saved = Indir(proxy, target);
             } catch (const std::exception& e) {
-                bilgi->setText(errorText(e));
+                bilgi->setText(classifiedErrorText(e));
             }
         });
     } catch (const RemoteError& e) {
@@ -236,7 +202,7 @@ bool Tdosyaindir::Indir(TServerMethods1Client& proxy, const QString& target)
     how.maxBytes = MaxSetupPackageBytes;
     how.starting = [this](std::int64_t announced) { ProgressBar1->setMaximum(static_cast<int>(announced)); };
     how.progress = [this, size](std::int64_t got) {
-        bilgi->setText(downloadProgressText(got, size));
+        bilgi->setText(transferProgressText(got, size));
         ProgressBar1->setValue(static_cast<int>(got));
         QCoreApplication::processEvents();
     };
@@ -266,7 +232,7 @@ void Tdosyaindir::KurulumBaslat(const QString& target)
     try {
         launcher()(target, {QStringLiteral("/silent")});
     } catch (const std::exception& e) {
-        bilgi->setText(errorText(e));
+        bilgi->setText(classifiedErrorText(e));
     }
 }
 

@@ -19,10 +19,6 @@ class TServerMethods1Client;
 
 inline constexpr char SetupFileName[] = "ZelvanB2BSetup.exe";
 
-// The progress line under the announcement: percentage (truncated) and mebibytes with two decimals
-// in the default locale, e.g. "Bilgi: %37  İndirilen: 1,50/4,00 Mb".
-QString downloadProgressText(std::int64_t got, std::int64_t size);
-
 // The update window: downloads the setup program of the version the server publishes each time it
 // becomes active, checks its signature, saves it in the Documents folder, starts it and ends this
 // program. When anything fails it stays open with the reason in `bilgi`.

@@ -39,4 +39,12 @@ inline constexpr std::size_t StreamChunkBytes = 1024;
 // Reads `stream`, whose size the operation announced as `announced` (its out parameter).
 StreamResult readAnnouncedStream(IncomingStream& stream, std::int64_t announced, const StreamReading& how);
 
+// Where the chunks go as they arrive; it may throw to stop the reading.
+using StreamSink = std::function<void(const char* data, std::size_t size)>;
+
+// As above, but the chunks go to `sink` and nothing is held in memory, for documents too large to hold:
+// the result's `bytes` stay empty, and Complete means the sink got exactly the announced bytes.
+StreamResult readAnnouncedStream(IncomingStream& stream, std::int64_t announced, const StreamReading& how,
+                                 const StreamSink& sink);
+
 } // namespace zelvan

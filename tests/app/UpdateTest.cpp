@@ -1,5 +1,6 @@
 #include "app/SetupPackage.h"
 #include "app/Tdosyaindir.h"
+#include "ui/screen/TransferTexts.h"
 #include "remote/ConnectionCheck.h"
 #include "server/admin/AdminVersions.h"
 #include "server/auth/FileSignature.h"
@@ -157,7 +158,7 @@ TEST(DownloadProgressText, TruncatesThePercentageAndFormatsMebibytesInTheUsersLo
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
         QLocale::setDefault(QLocale(k.language));
-        EXPECT_EQ(downloadProgressText(k.got, k.size).toStdString(), k.text);
+        EXPECT_EQ(transferProgressText(k.got, k.size).toStdString(), k.text);
     }
     QLocale::setDefault(saved);
 }

@@ -7,6 +7,7 @@
 #include "ui/main/AramaHarfi.h"
 #include "ui/main/BasketModel.h"
 #include "ui/main/ItemEntry.h"
+#include "ui/main/ListRowEntry.h"
 #include "ui/main/StockGrid.h"
 #include "ui/widgets/BusyIndicator.h"
 #include "ui/widgets/ColumnFitting.h"
@@ -302,20 +303,7 @@ void StockScreen::StokIzgarasiniDuzenle()
 
 void StockScreen::S2Click()
 {
-    const std::size_t row = cxGrid1->focusedTableRow();
-    if (row == LocalTable::NoRow || row >= stok_.rowCount())
-        return;
-    const std::int32_t stokno = RowValues(stok_, row).whole("STOK_STOKNO");
-    stok_.setRecNo(row);
-    if (basket_.sepet.columnCount() == 0)
-        basket_.SepetGetir();
-    // A loaded basket has been checked: where STOKNO is, SIRANO is too.
-    LocalTable& sepet = basket_.sepet;
-    QWidget* owner = place_.page->window();
-    if (sepet.columnIndex("STOKNO") >= 0 && sepet.locate("STOKNO", CellValue{std::int64_t{stokno}}))
-        SatirDuzenle(basket_, owner, RowValues(sepet, sepet.recNo()).whole("SIRANO"));
-    else
-        ListedenEkle(basket_, owner, stok_, ItemSource::Stock, stokno);
+    enterListRow(basket_, place_.page->window(), stok_, ItemSource::Stock, cxGrid1->focusedTableRow());
 }
 
 void StockScreen::B1Click()

@@ -2,11 +2,15 @@
 
 #include "remote/CallVariants.h"
 #include "remote/SessionEnd.h"
+#include "ui/content/AnnouncementsScreen.h"
+#include "ui/content/FilesScreen.h"
 #include "ui/content/Tkullanicikayit.h"
 #include "ui/history/BalancesTab.h"
 #include "ui/history/PreviousOrdersScreen.h"
 #include "ui/history/StatementScreen.h"
 #include "ui/main/BasketScreen.h"
+#include "ui/main/ContentLinks.h"
+#include "ui/main/OfferScreen.h"
 #include "ui/main/StockScreen.h"
 #include "ui/salesrep/Tseccari.h"
 #include "ui/widgets/BackgroundTask.h"
@@ -97,6 +101,13 @@ TForm1::TForm1(std::unique_ptr<ClientSession> session)
                                   {araedit, SpeedButton2, SpeedButton1, gifstokara}, this);
     basketScreen = new BasketScreen(*session_, basket, {sPageControl1, ssepet}, araedit, this);
     previousOrdersScreen = new PreviousOrdersScreen(*session_, {sPageControl1, sonceki}, gifoncekiler, this);
+    newItemsScreen = new OfferScreen(*session_, basket, {sPageControl1, syeniler}, gifyeniler, ItemSource::NewItems, this);
+    campaignScreen =
+        new OfferScreen(*session_, basket, {sPageControl1, skampanyali}, gifkampanyali, ItemSource::Campaign, this);
+    announcementsScreen = new AnnouncementsScreen(
+        *session_, {sPageControl1, sTabSheetduyuru}, gifduyuru, [this](const QString& arama) { followContent(*this, arama); },
+        this);
+    new FilesScreen(*session_, {sPageControl1, tabdosyalar}, gifdosyalar, this); // owned by the window
     statementScreen = new StatementScreen(*session_, {sPageControl1, sccariekstre}, gifekstre, this);
     balancesTab = new BalancesTab(*session_, {sPageControl1, sTabbakiyeler}, this);
     adaptToUserType();

@@ -27,6 +27,8 @@ class BasketScreen;
 class PreviousOrdersScreen;
 class StatementScreen;
 class BalancesTab;
+class OfferScreen;
+class AnnouncementsScreen;
 
 // The main window: a frame of header, search bar, screens, status legend and scrolling text. It keeps
 // the logged-in session (the identity record `sbilgi` and the connection component `bagc`) for the
@@ -104,6 +106,9 @@ public:
     PreviousOrdersScreen* previousOrdersScreen = nullptr;
     StatementScreen* statementScreen = nullptr;
     BalancesTab* balancesTab = nullptr;
+    OfferScreen* newItemsScreen = nullptr;
+    OfferScreen* campaignScreen = nullptr;
+    AnnouncementsScreen* announcementsScreen = nullptr;
     void SepetGetir();
 
     // Start-up steps that change the window (user-interface thread).

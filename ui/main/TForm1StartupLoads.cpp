@@ -5,6 +5,7 @@
 
 #include "remote/CallVariants.h"
 #include "remote/StreamReader.h"
+#include "ui/main/ContentLinks.h"
 #include "ui/widgets/BackgroundTask.h"
 
 #include <QBuffer>
@@ -146,7 +147,10 @@ void TForm1::startStartupLoads()
             BalonYaz(*connection, *identity, self);
             return false;
         },
-        [this](bool) { startupRunning_ = false; });
+        [this](bool) {
+            startupRunning_ = false;
+            AcilisReklamGoster(*this);
+        });
 }
 
 void TForm1::showBanner(const QByteArray& picture)
