@@ -16,6 +16,7 @@
 #include "tests/client/FaultRelay.h"
 #include "tests/main/BasketFixture.h"
 #include "tests/main/InDialog.h"
+#include "ui/content/Tacilisreklam.h"
 #include "ui/content/Tkullanicikayit.h"
 #include "ui/history/BalancesTab.h"
 #include "ui/history/PreviousOrdersScreen.h"
@@ -190,6 +191,13 @@ public:
     void SetUp() override
     {
         BasketFixture::SetUp();
+        // The fixture's announcement makes the opening advert show after the start-up loads: closed at once.
+        advertCloser_.setInterval(10);
+        QObject::connect(&advertCloser_, &QTimer::timeout, &advertCloser_, [] {
+            if (auto* advert = qobject_cast<Tacilisreklam*>(QApplication::activeModalWidget()))
+                advert->reject();
+        });
+        advertCloser_.start();
         writeDispatch();
         write([&](server::sqlite::Database& db) {
             server::sqlite::Statement(db, "INSERT INTO kayan_yazi (metin, sira, baslangic) VALUES ('Yeni kampanya', 1, '2020-01-01')")
@@ -793,6 +801,7 @@ private:
 
     std::string savedKey_;
     int fatalBefore_ = 0;
+    QTimer advertCloser_;
 };
 
 // --- Checks shared by rows.

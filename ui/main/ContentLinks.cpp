@@ -28,6 +28,8 @@ void AcilisReklamGoster(TForm1& form)
 {
     if (form._acilisgoruldu || form._acilisadet == 0)
         return;
+    // Once per run of the program, also when the start-up loads run again.
+    form._acilisgoruldu = true;
     QString arama;
     {
         // Freed before the action: a search starts with the window gone.
