@@ -424,10 +424,12 @@ TEST_F(DeskTest, AnotherCustomerResetsTheStockListAndLoadsHisBasket)
     ASSERT_GT(form->stok.rowCount(), 0u);
     form->sPageControl1->setCurrentWidget(form->ssepet);
 
-    const DeskAnswer desk(chooseAccount(ids.a1));
-    form->musteritus->click();
-
-    EXPECT_EQ(desk.shown, 1);
+    {
+        // Gone before the next desk opens: two answers would race for it.
+        const DeskAnswer desk(chooseAccount(ids.a1));
+        form->musteritus->click();
+        EXPECT_EQ(desk.shown, 1);
+    }
     EXPECT_EQ(form->sbilgi.CARINO(), ids.a1);
     EXPECT_EQ(form->B2BFirmaBilgi1->FirmaAdi(), QStringLiteral("Yıldırım Oto Yedek Parça Ltd. Şti."));
     EXPECT_EQ(form->B2BFirmaBilgi1->KullaniciAdi(), QStringLiteral("TEMSILCI"));
