@@ -1,6 +1,5 @@
 #include "ui/history/OrderLineColumns.h"
 
-#include "ui/widgets/Icons.h"
 
 namespace zelvan {
 
@@ -12,7 +11,7 @@ using R = Reads;
 
 IconForValue stateIcons()
 {
-    return [](std::int64_t state) { return statusIcon(static_cast<int>(state)); };
+    return stockStateIcons(16);
 }
 
 // Which grids a column belongs to.

@@ -1,7 +1,6 @@
 #include "ui/main/BasketColumns.h"
 
 #include "ui/widgets/GridColumns.h"
-#include "ui/widgets/Icons.h"
 
 namespace zelvan {
 
@@ -13,7 +12,7 @@ using R = Reads;
 
 IconForValue stateIcons()
 {
-    return [](std::int64_t state) { return statusIcon(static_cast<int>(state)); };
+    return stockStateIcons(16);
 }
 
 // The basket grid in its order; the columns the screens read are required in SepetVer's answer.

@@ -35,13 +35,13 @@ QPixmap markIcon(bool yes)
 
 IconForValue pictureFlags()
 {
-    return [icon = pictureIcon(FlagIconSize)](std::int64_t value) { return value == 1 ? icon : QPixmap(); };
+    return flagIcons(pictureIcon(FlagIconSize));
 }
 
 // New items: only the yes shows.
 IconForValue yesFlags()
 {
-    return [icon = markIcon(true)](std::int64_t value) { return value == 1 ? icon : QPixmap(); };
+    return flagIcons(markIcon(true));
 }
 
 // Campaign items: yes and no both show.
@@ -52,9 +52,7 @@ IconForValue yesNoFlags()
 
 IconForValue stateIcons()
 {
-    return [](std::int64_t value) {
-        return value >= 0 && value < StockStateCount ? statusIcon(static_cast<int>(value), FlagIconSize) : QPixmap();
-    };
+    return stockStateIcons(FlagIconSize);
 }
 
 // The new-items view has no weights of its own: it stretches by the campaign view's shares.

@@ -19,30 +19,23 @@ constexpr int FlagIconSize = 20;
 
 IconForValue stateIcons()
 {
-    return [](std::int64_t value) {
-        return value >= 0 && value < StockStateCount ? statusIcon(static_cast<int>(value), FlagIconSize) : QPixmap();
-    };
+    return stockStateIcons(FlagIconSize);
 }
 
-// Flags: an icon for the value 1 and nothing for any other value.
-IconForValue flag(QPixmap icon)
-{
-    return [icon = std::move(icon)](std::int64_t value) { return value == 1 ? icon : QPixmap(); };
-}
 
 IconForValue pictureFlags()
 {
-    return flag(pictureIcon(FlagIconSize));
+    return flagIcons(pictureIcon(FlagIconSize));
 }
 
 IconForValue newFlags()
 {
-    return flag(tabIcon(10).pixmap(FlagIconSize, FlagIconSize));
+    return flagIcons(tabIcon(10).pixmap(FlagIconSize, FlagIconSize));
 }
 
 IconForValue campaignFlags()
 {
-    return flag(tabIcon(6).pixmap(FlagIconSize, FlagIconSize));
+    return flagIcons(tabIcon(6).pixmap(FlagIconSize, FlagIconSize));
 }
 
 // Price columns start hidden: the layout decides between them and the price cell. Columns without a

@@ -1,6 +1,7 @@
 #include "ui/widgets/GridColumns.h"
 
 #include "ui/widgets/GridValueFormat.h"
+#include "ui/widgets/Icons.h"
 #include "workstation/NumberFormat.h"
 
 #include <cmath>
@@ -53,6 +54,18 @@ GridColumn gridColumn(const ColumnDecl& d)
 }
 
 } // namespace
+
+IconForValue stockStateIcons(int size)
+{
+    return [size](std::int64_t value) {
+        return value >= 0 && value < StockStateCount ? statusIcon(static_cast<int>(value), size) : QPixmap();
+    };
+}
+
+IconForValue flagIcons(QPixmap icon)
+{
+    return [icon = std::move(icon)](std::int64_t value) { return value == 1 ? icon : QPixmap(); };
+}
 
 std::vector<GridColumn> gridColumns(std::span<const ColumnDecl> columns)
 {

@@ -28,6 +28,11 @@ enum class Look {
 // The picture of a cell by its whole-number value; a null pixmap shows nothing.
 using IconForValue = std::function<QPixmap(std::int64_t value)>;
 
+// The stock-state picture of a value 0..5, `size` pixels square; nothing for any other value.
+IconForValue stockStateIcons(int size);
+// A flag: `icon` for the value 1, nothing for any other value.
+IconForValue flagIcons(QPixmap icon);
+
 // What the screen reads from a column. A column read is required in the answer, of a fitting type.
 enum class Reads { Nothing, WholeNumber, Number, Text };
 
